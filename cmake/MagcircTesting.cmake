@@ -1,0 +1,14 @@
+# Widget tests run headless and twice: once where the user's decimal
+# separator is a comma (Russian locale) and once where it is a point.
+function(magcirc_add_widget_test target)
+  foreach(variant IN ITEMS comma point)
+    if(variant STREQUAL "comma")
+      set(numeric ru_RU.UTF-8)
+    else()
+      set(numeric en_US.UTF-8)
+    endif()
+    add_test(NAME ${target}.${variant} COMMAND ${target})
+    set_tests_properties(${target}.${variant} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=;LC_NUMERIC=${numeric};MAGCIRC_TEST_DECIMAL=${variant}")
+  endforeach()
+endfunction()

@@ -1,0 +1,37 @@
+#pragma once
+// The whole request behind "Построить графики ": branch characteristics,
+// axis lines, summed characteristic, probe lines. The windows supply the
+// texts and a sink; the sink sees every effect in the order the user sees it.
+#include <array>
+#include <string>
+
+#include "branch_characteristics.h"
+#include "magnetization_curve.h"
+
+namespace magcirc {
+
+inline constexpr std::array<double, 7> kProbeVoltages{-150, -100, -50, 0, 50, 100, 150};
+
+struct BuildRequest {
+    CircuitFieldTexts fields;                  // in reading order, see CircuitFieldTexts
+    std::array<int, kBranchCount> directionIndex{};  // item index of ComboBox1..3 (-1: none)
+    std::array<bool, 4> ticked{true, true, true, true};  // CheckBox1..4
+};
+
+// Series are numbered as on the chart: 1..3 branches, 4 the sum,
+// 5 the abscissa line, 6 the ordinate line.
+class BuildSink {
+public:
+    virtual ~BuildSink() = default;
+    virtual void ClearSeries(int series) = 0;
+    virtual void AddPoint(int series, double x, double y) = 0;
+    virtual void AppendMemoLine(const std::string& line) = 0;
+    virtual void ShowChart() = 0;
+};
+
+// Throws Error on the first bad field or on overflow, keeping every effect
+// already handed to the sink and every value already stored in `branches`.
+void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+              const BuildRequest& request, char decimalSeparator, BuildSink& sink);
+
+}  // namespace magcirc

@@ -1,0 +1,57 @@
+#pragma once
+// The one B-H curve of the core steel, in mirrored layout: index n is the
+// origin, n + k is table point k and n - k its image (-H, -B).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace magcirc {
+
+inline constexpr int kCurveCapacity = 41;   // entries 0..40
+inline constexpr int kMaxPointCount = 20;   // n = 20 fills all 41 entries
+inline constexpr int kGridTextColumns = 41; // grid columns 0..40 hold text
+
+struct MagnetizationCurve {
+    std::int32_t CurvePointCount = 0;  // n
+    std::int32_t CurveLastIndex = 0;   // always 2n
+    std::array<double, kCurveCapacity> CurveH{};  // A/m
+    std::array<double, kCurveCapacity> CurveB{};  // T
+};
+
+// The built-in curve of ten points, already mirrored (index 10 is the origin).
+extern const std::array<double, 21> DefaultCurveH;
+extern const std::array<double, 21> DefaultCurveB;
+
+// The grid of the main window as the curve store sees it: row 0 holds H,
+// row 1 holds B; column 0 the headers, column 1 the origin, columns 2..n+1
+// the points. Cells keep their text beyond the column count.
+class CurveTable {
+public:
+    virtual ~CurveTable() = default;
+    virtual std::string CellText(int column, int row) const = 0;
+    virtual void SetCellText(int column, int row, const std::string& text) = 0;
+    virtual void SetColumnCount(int count) = 0;  // a count below 1 becomes 1
+};
+
+// The series of the curve chart.
+class CurvePlot {
+public:
+    virtual ~CurvePlot() = default;
+    virtual void ClearPoints() = 0;
+    virtual void AddPoint(double x, double y) = 0;
+};
+
+// Headers, "0" into columns 1..40, the default curve into columns 1..11, and
+// the default curve copied into the store with n = 10.
+void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSeparator);
+
+// Rebuild from the point-count text and the grid, step by step; on an error it
+// throws and leaves exactly the partial state reached so far.
+void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText,
+                      CurveTable& table, CurvePlot& plot, char decimalSeparator);
+
+// Entries n..2n into the plot (the plot is not cleared here).
+void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot);
+
+}  // namespace magcirc

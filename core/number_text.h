@@ -1,0 +1,24 @@
+#pragma once
+// The program's own number text: how numbers are printed into grid cells and
+// memo lines, and how field and cell texts are read back. The decimal
+// separator is a parameter; the windows read it once from the user's locale.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace magcirc {
+
+// General number format: at most 15 significant digits, no trailing zeros,
+// scientific form below 1E-4 and from 1E15 on ("5E-5", "1E15"), "INF", "-INF", "NAN".
+std::string FormatGeneral(double value, char decimalSeparator);
+
+// Blanks, sign, digits with at most one separator, optional exponent; nothing else.
+// Throws Error("'<text>' is not a valid floating point value") or
+// Error("Floating point overflow"). The result is the correctly rounded double.
+double ParseFloat(std::string_view text, char decimalSeparator);
+
+// Leading blanks, sign, decimal digits or hexadecimal after $, x or 0x.
+// Throws Error("'<text>' is not a valid integer value").
+std::int32_t ParseInteger(std::string_view text);
+
+}  // namespace magcirc
