@@ -1,0 +1,1 @@
+#include "core/branch_flux_lookup.h"

@@ -1,0 +1,1 @@
+#include "core/magnetization_curve.h"

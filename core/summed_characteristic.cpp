@@ -1,0 +1,1 @@
+#include "core/summed_characteristic.h"
