@@ -1,1 +1,75 @@
 #include "core/branch_characteristics.h"
+
+#include <cmath>
+
+#include "core/extended.h"
+#include "core/number_text.h"
+
+namespace magcirc {
+
+CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char decimalSeparator) {
+    CircuitParameters parameters;
+    std::array<std::array<double, kBranchCount>*, 5> groups{
+        &parameters.GapLength, &parameters.SteelLength, &parameters.Mmf,
+        &parameters.CrossSection, &parameters.Weight};
+    std::size_t field = 0;
+    for (auto* group : groups) {
+        for (double& value : *group) value = ParseFloat(texts[field++], decimalSeparator);
+    }
+    return parameters;
+}
+
+double FluxSignFor(int directionItemIndex) { return directionItemIndex == 1 ? -1.0 : 1.0; }
+
+void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
+                        BranchCharacteristics& branches, int i) {
+    const double h = curve.CurveH[i];
+    const double b = curve.CurveB[i];
+    // The steel term, then the gap term B * dL / mu0 (dL in mm, hence 10000
+    // over 4*pi), then the coil; every step rounds to the extended format.
+    for (int k = 0; k < kBranchCount; ++k) {
+        Extended t = static_cast<Extended>(h) * parameters.SteelLength[k];
+        Extended g = static_cast<Extended>(b) * 10000.0L;
+        g = g * parameters.GapLength[k];
+        g = g / kFourPi;
+        t = t + g;
+        t = t + parameters.Mmf[k];
+        branches.BranchUm[k][i] = NarrowToDouble(t);
+    }
+    for (int k = 0; k < kBranchCount; ++k) {
+        const Extended flux =
+            (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
+        branches.BranchFlux[k][i] = NarrowToDouble(flux);
+    }
+}
+
+namespace {
+
+// Runs the three tests in branch order; ties write the same value again, so
+// the outcome is the largest value, or 0 when nothing compares (NaN).
+template <typename Value>
+double LargestFinal(int lastIndex, Value value) {
+    double extent = 0.0;
+    for (int k = 0; k < kBranchCount; ++k) {
+        const double mine = value(k, lastIndex);
+        bool largest = true;
+        for (int j = 0; j < kBranchCount; ++j) {
+            if (j != k && !(mine >= value(j, lastIndex))) largest = false;
+        }
+        if (largest) extent = mine;
+    }
+    return extent;
+}
+
+}  // namespace
+
+double ComputeUmExtent(const BranchCharacteristics& branches, int lastIndex) {
+    return LargestFinal(lastIndex, [&](int k, int a) { return branches.BranchUm[k][a]; });
+}
+
+double ComputeFluxExtent(const BranchCharacteristics& branches, int lastIndex) {
+    return LargestFinal(lastIndex,
+                        [&](int k, int a) { return std::fabs(branches.BranchFlux[k][a]); });
+}
+
+}  // namespace magcirc

@@ -2,6 +2,7 @@
 // The Weber-Ampere characteristics of the three branches: for every entry of
 // the mirrored curve, the magnetic voltage Um (A) and the flux (T*cm2).
 #include <array>
+#include <string>
 
 #include "magnetization_curve.h"
 
@@ -33,5 +34,18 @@ CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char de
 
 // Direction box item index -> flux sign: exactly 1 ("up") gives -1, anything else +1.
 double FluxSignFor(int directionItemIndex);
+
+// Um and flux of all three branches at curve entry i, stored into `branches`
+// in the order Um 1, 2, 3, then flux 1, 2, 3, using branches.FluxSign. A value
+// that does not fit a double throws "Floating point overflow" and leaves every
+// value stored before it in place.
+void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
+                        BranchCharacteristics& branches, int i);
+
+// The largest final magnetic voltage of the three branches (0 when none compares).
+double ComputeUmExtent(const BranchCharacteristics& branches, int lastIndex);
+
+// The largest final flux magnitude of the three branches (0 when none compares).
+double ComputeFluxExtent(const BranchCharacteristics& branches, int lastIndex);
 
 }  // namespace magcirc

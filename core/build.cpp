@@ -1,1 +1,63 @@
 #include "core/build.h"
+
+#include "core/branch_flux_lookup.h"
+#include "core/extended.h"
+#include "core/number_text.h"
+#include "core/summed_characteristic.h"
+
+namespace magcirc {
+
+namespace {
+
+constexpr int kSumSeries = 4;
+constexpr int kAbscissaSeries = 5;
+constexpr int kOrdinateSeries = 6;
+constexpr int kSeriesCount = 6;
+constexpr int kProbedBranch = 3;
+
+// The axis lines reach this far beyond the extents.
+constexpr Extended kUmMargin = 2;
+constexpr Extended kFluxMargin = 0.5;
+
+}  // namespace
+
+void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+              const BuildRequest& request, char decimalSeparator, BuildSink& sink) {
+    // The chart empties before any field is read, so a bad field leaves it empty.
+    for (int series = 1; series <= kSeriesCount; ++series) sink.ClearSeries(series);
+
+    const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
+
+    for (int k = 0; k < kBranchCount; ++k) {
+        branches.FluxSign[k] = FluxSignFor(request.directionIndex[k]);
+    }
+
+    const int last = curve.CurveLastIndex;
+    for (int i = 0; i <= last; ++i) {
+        ComputeBranchPoint(curve, parameters, branches, i);
+        for (int k = 0; k < kBranchCount; ++k) {
+            if (request.ticked[k]) sink.AddPoint(k + 1, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
+        }
+    }
+
+    const double umExtent = ComputeUmExtent(branches, last);
+    sink.AddPoint(kAbscissaSeries, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
+    sink.AddPoint(kAbscissaSeries, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
+
+    double fluxExtent = ComputeFluxExtent(branches, last);
+    fluxExtent = BuildSummedCharacteristic(
+        branches, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
+            if (request.ticked[3]) sink.AddPoint(kSumSeries, point.Um, point.SummedFlux);
+        });
+
+    sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
+    sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
+
+    for (const double probe : kProbeVoltages) {
+        sink.AppendMemoLine(FormatGeneral(BranchFluxAt(branches, last, kProbedBranch, probe), decimalSeparator));
+    }
+
+    sink.ShowChart();
+}
+
+}  // namespace magcirc

@@ -12,5 +12,6 @@ public:
 };
 
 inline constexpr const char* kFloatingPointOverflow = "Floating point overflow";
+inline constexpr const char* kInvalidFloatingPointOperation = "Invalid floating point operation";
 
 }  // namespace magcirc

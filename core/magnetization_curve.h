@@ -23,6 +23,11 @@ struct MagnetizationCurve {
 extern const std::array<double, 21> DefaultCurveH;
 extern const std::array<double, 21> DefaultCurveB;
 
+// Row headers of the curve grid (Latin H, A, B; Cyrillic м, Тл; the B header
+// ends in a blank).
+inline constexpr const char* kCurveHeaderH = "H, A/м";
+inline constexpr const char* kCurveHeaderB = "B, Тл ";
+
 // The grid of the main window as the curve store sees it: row 0 holds H,
 // row 1 holds B; column 0 the headers, column 1 the origin, columns 2..n+1
 // the points. Cells keep their text beyond the column count.
@@ -41,6 +46,15 @@ public:
     virtual void ClearPoints() = 0;
     virtual void AddPoint(double x, double y) = 0;
 };
+
+// A typed count outside 0..20 would index past the 41 entries; the rebuild
+// refuses it before anything changes, like a text that is not a number.
+// The %d stands for the count as read.
+inline constexpr const char* kPointCountOutOfRangeFormat =
+    "Число точек кривой должно быть от 0 до 20, а не %d";
+
+// kPointCountOutOfRangeFormat with the count filled in.
+std::string PointCountOutOfRangeMessage(std::int32_t count);
 
 // Headers, "0" into columns 1..40, the default curve into columns 1..11, and
 // the default curve copied into the store with n = 10.
