@@ -1,0 +1,385 @@
+#include "chart/ChartPainter.h"
+
+#include "chart/TChart.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+Qt::PenStyle QtPenStyle(TPenStyle style)
+{
+    switch (style) {
+    case psSolid: return Qt::SolidLine;
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+QPen MakePen(const QColor& color, TPenStyle style, int width)
+{
+    QPen pen(color, std::max(1, width), QtPenStyle(style), Qt::FlatCap, Qt::MiterJoin);
+    return pen;
+}
+
+QPen MakePen(const TChartPen& pen)
+{
+    return MakePen(pen.Color, pen.Style, pen.Width);
+}
+
+bool Draws(const TChartPen& pen)
+{
+    return pen.Visible && pen.Style != psClear;
+}
+
+// Cuts a segment to a rectangle (Liang-Barsky). Zoomed far in, points map
+// to pixels far outside the widget, which the raster engine handles badly.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+// Positions of grid lines: on the labels, or halfway between them.
+std::vector<double> GridPositions(const TAxisLayout& axis, bool centered)
+{
+    std::vector<double> positions;
+    const TAxisLabels& labels = axis.Labels;
+    if (labels.Labels.empty())
+        return positions;
+    if (!centered) {
+        for (const TAxisLabel& label : labels.Labels)
+            positions.push_back(label.Pixel);
+        return positions;
+    }
+    const double halfStep = axis.Map.ToPixel(labels.Labels.front().Value + labels.Step / 2) - labels.Labels.front().Pixel;
+    const double low = std::min(axis.Map.StartPixel(), axis.Map.EndPixel());
+    const double high = std::max(axis.Map.StartPixel(), axis.Map.EndPixel());
+    for (double p : {labels.Labels.front().Pixel - halfStep})
+        if (p >= low && p <= high)
+            positions.push_back(p);
+    for (const TAxisLabel& label : labels.Labels) {
+        const double p = label.Pixel + halfStep;
+        if (p >= low && p <= high)
+            positions.push_back(p);
+    }
+    return positions;
+}
+
+// Where each axis line sits and which way "outside" is.
+struct AxisGeometry {
+    double Position;  // x of a vertical axis line, y of a horizontal one
+    double Outward;   // +1 or -1 in pixels across the axis
+};
+
+AxisGeometry GeometryOf(int index, const QRectF& plot)
+{
+    switch (index) {
+    case 0: return {plot.bottom(), +1};
+    case 1: return {plot.top(), -1};
+    case 2: return {plot.left(), -1};
+    default: return {plot.right(), +1};
+    }
+}
+
+void DrawTick(QPainter& painter, bool horizontal, double along, double position, double from, double to)
+{
+    if (horizontal)
+        painter.drawLine(QLineF(along, position + from, along, position + to));
+    else
+        painter.drawLine(QLineF(position + from, along, position + to, along));
+}
+
+void PaintGrid(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const QRectF& plot)
+{
+    if (!layout.Used || !Draws(axis.Grid))
+        return;
+    painter.setPen(MakePen(axis.Grid.Color, axis.Grid.Style, 1));
+    for (double p : GridPositions(layout, axis.GridCentered)) {
+        if (axis.Horizontal)
+            painter.drawLine(QLineF(p, plot.top(), p, plot.bottom()));
+        else
+            painter.drawLine(QLineF(plot.left(), p, plot.right(), p));
+    }
+}
+
+void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const AxisGeometry& g)
+{
+    if (!layout.Used)
+        return;
+    const TAxisLabels& labels = layout.Labels;
+    // The axis line is centred on the plot's edge; ticks start past it.
+    const double start = axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0;
+    if (Draws(axis.Ticks) && axis.TickLength > 0) {
+        painter.setPen(MakePen(axis.Ticks));
+        for (const TAxisLabel& label : labels.Labels)
+            if (label.Shown || !axis.TickOnLabelsOnly)
+                DrawTick(painter, axis.Horizontal, label.Pixel, g.Position, g.Outward * start,
+                         g.Outward * (start + axis.TickLength));
+    }
+    if (Draws(axis.TicksInner) && axis.TickInnerLength > 0) {
+        painter.setPen(MakePen(axis.TicksInner));
+        for (const TAxisLabel& label : labels.Labels)
+            if (label.Shown || !axis.TickOnLabelsOnly)
+                DrawTick(painter, axis.Horizontal, label.Pixel, g.Position, 0, -g.Outward * axis.TickInnerLength);
+    }
+    if (Draws(axis.MinorTicks) && axis.MinorTickLength > 0 && axis.MinorTickCount > 0 && !labels.Labels.empty()) {
+        painter.setPen(MakePen(axis.MinorTicks));
+        const TAxisMap& map = layout.Map;
+        const double low = std::min(map.StartPixel(), map.EndPixel());
+        const double high = std::max(map.StartPixel(), map.EndPixel());
+        const double minorStep = labels.Step / (axis.MinorTickCount + 1);
+        // One interval before the first label and after each label.
+        const double firstValue = labels.Labels.front().Value - labels.Step;
+        const int intervals = static_cast<int>(labels.Labels.size()) + 1;
+        for (int i = 0; i < intervals; ++i)
+            for (int m = 1; m <= axis.MinorTickCount; ++m) {
+                const double p = map.ToPixel(firstValue + i * labels.Step + m * minorStep);
+                if (p >= low && p <= high)
+                    DrawTick(painter, axis.Horizontal, p, g.Position, g.Outward * start,
+                             g.Outward * (start + axis.MinorTickLength));
+            }
+    }
+}
+
+void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const AxisGeometry& g,
+                 double labelGap)
+{
+    if (!layout.Used || layout.Labels.Labels.empty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    const double offset = (axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0) + std::max(0, axis.TickLength) + labelGap;
+    painter.setPen(QColor(0, 0, 0));
+    for (const TAxisLabel& label : layout.Labels.Labels) {
+        if (!label.Shown)
+            continue;
+        const double width = metrics.horizontalAdvance(label.Text);
+        QRectF box;
+        if (axis.Horizontal) {
+            const double y = g.Outward > 0 ? g.Position + offset : g.Position - offset - metrics.height();
+            box = QRectF(label.Pixel - width / 2, y, width, metrics.height());
+        } else {
+            const double x = g.Outward < 0 ? g.Position - offset - width : g.Position + offset;
+            box = QRectF(x, label.Pixel - metrics.height() / 2, width, metrics.height());
+        }
+        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, label.Text);
+    }
+}
+
+void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF& at, const QColor& color)
+{
+    const double h = pointer.HorizSize;
+    const double v = pointer.VertSize;
+    switch (pointer.Style) {
+    case psCross:
+    case psDiagCross: {
+        if (!pointer.Pen.Visible || pointer.Pen.Style == psClear)
+            return;
+        painter.setPen(MakePen(color, pointer.Pen.Style, pointer.Pen.Width));
+        if (pointer.Style == psCross) {
+            painter.drawLine(QLineF(at.x() - h, at.y(), at.x() + h, at.y()));
+            painter.drawLine(QLineF(at.x(), at.y() - v, at.x(), at.y() + v));
+        } else {
+            painter.drawLine(QLineF(at.x() - h, at.y() - v, at.x() + h, at.y() + v));
+            painter.drawLine(QLineF(at.x() - h, at.y() + v, at.x() + h, at.y() - v));
+        }
+        return;
+    }
+    case psTriangle:
+    case psRectangle: {
+        const QColor fill = IsDefaultColor(pointer.Brush.Color) ? color : pointer.Brush.Color;
+        const QColor outline = IsDefaultColor(pointer.Pen.Color) ? color : pointer.Pen.Color;
+        painter.setBrush(pointer.Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(fill));
+        if (pointer.Pen.Visible)
+            painter.setPen(MakePen(outline, pointer.Pen.Style, pointer.Pen.Width));
+        else
+            painter.setPen(Qt::NoPen);
+        if (pointer.Style == psTriangle) {
+            const QPointF corners[3] = {{at.x() - h, at.y() + v}, {at.x() + h, at.y() + v}, {at.x(), at.y() - v}};
+            painter.drawPolygon(corners, 3);
+        } else {
+            painter.drawRect(QRectF(at.x() - h, at.y() - v, 2 * h, 2 * v));
+        }
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    }
+}
+
+void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& xMap, const TAxisMap& yMap,
+                 const QRectF& bounds)
+{
+    const int count = series.Count();
+    if (count == 0)
+        return;
+    std::vector<QPointF> points(static_cast<std::size_t>(count));
+    std::vector<QColor> colors(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        points[static_cast<std::size_t>(i)] = QPointF(xMap.ToPixel(series.XValues.Value(i)), yMap.ToPixel(series.YValues.Value(i)));
+        colors[static_cast<std::size_t>(i)] = series.ValueColor(i);
+    }
+
+    if (Draws(series.LinePen) && count > 1) {
+        // Segments take the colour of their later point; runs of one colour
+        // go to the painter together.
+        std::vector<QLineF> run;
+        QColor runColor = colors[1];
+        auto flush = [&] {
+            if (run.empty())
+                return;
+            painter.setPen(MakePen(runColor, series.LinePen.Style, series.LinePen.Width));
+            painter.drawLines(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        };
+        for (int i = 1; i < count; ++i) {
+            const QColor& c = colors[static_cast<std::size_t>(i)];
+            if (c != runColor) {
+                flush();
+                runColor = c;
+            }
+            QPointF a = points[static_cast<std::size_t>(i - 1)];
+            QPointF b = points[static_cast<std::size_t>(i)];
+            if (ClipSegment(a, b, bounds))
+                run.emplace_back(a, b);
+        }
+        flush();
+    }
+
+    if (series.Pointer.Visible) {
+        const double reach = std::max(series.Pointer.HorizSize, series.Pointer.VertSize) + 2.0;
+        const QRectF markerBounds = bounds.adjusted(-reach, -reach, reach, reach);
+        for (int i = 0; i < count; ++i) {
+            const QPointF& p = points[static_cast<std::size_t>(i)];
+            if (markerBounds.contains(p))
+                PaintMarker(painter, series.Pointer, p, colors[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+void PaintBevel(QPainter& painter, const TChart& chart)
+{
+    if (chart.BevelOuter == bvNone || chart.BevelWidth <= 0)
+        return;
+    const QColor light(255, 255, 255);
+    const QColor dark(128, 128, 128);
+    const QColor& topLeft = chart.BevelOuter == bvRaised ? light : dark;
+    const QColor& bottomRight = chart.BevelOuter == bvRaised ? dark : light;
+    const int w = chart.width();
+    const int h = chart.height();
+    for (int i = 0; i < chart.BevelWidth; ++i) {
+        painter.setPen(topLeft);
+        painter.drawLine(i, i, w - 1 - i, i);
+        painter.drawLine(i, i, i, h - 1 - i);
+        painter.setPen(bottomRight);
+        painter.drawLine(w - 1 - i, i, w - 1 - i, h - 1 - i);
+        painter.drawLine(i, h - 1 - i, w - 1 - i, h - 1 - i);
+    }
+}
+
+} // namespace
+
+void PaintChart(QPainter& painter, const TChart& chart, const TChartLayout& layout)
+{
+    painter.save();
+    painter.fillRect(QRect(0, 0, chart.width(), chart.height()), chart.Color);
+    PaintBevel(painter, chart);
+
+    const QRectF& plot = layout.Plot;
+    if (chart.BackWall.Brush.Style != bsClear)
+        painter.fillRect(plot, chart.BackWall.Brush.Color);
+
+    const TChartAxis* axes[4] = {chart.BottomAxis, chart.TopAxis, chart.LeftAxis, chart.RightAxis};
+    for (int i = 0; i < 4; ++i)
+        PaintGrid(painter, *axes[i], layout.Axes[static_cast<std::size_t>(i)], plot);
+
+    if (Draws(chart.BackWall.Pen)) {
+        painter.setPen(MakePen(chart.BackWall.Pen));
+        painter.drawRect(plot);
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        const TChartAxis& axis = *axes[i];
+        if (!axis.Visible || !Draws(axis.Axis))
+            continue;
+        const AxisGeometry g = GeometryOf(i, plot);
+        painter.setPen(MakePen(axis.Axis));
+        if (axis.Horizontal)
+            painter.drawLine(QLineF(plot.left(), g.Position, plot.right(), g.Position));
+        else
+            painter.drawLine(QLineF(g.Position, plot.top(), g.Position, plot.bottom()));
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (!axes[i]->Visible)
+            continue;
+        const AxisGeometry g = GeometryOf(i, plot);
+        PaintTicks(painter, *axes[i], layout.Axes[k], g);
+        PaintLabels(painter, *axes[i], layout.Axes[k], g, layout.LabelGap);
+    }
+
+    // Clipped: the plotting rectangle, edges included. Unclipped: the widget,
+    // widened a little so segments leaving it keep their slope.
+    const QRectF bounds = chart.ClipPoints
+        ? plot.adjusted(-0.5, -0.5, 0.5, 0.5)
+        : QRectF(-100, -100, chart.width() + 200, chart.height() + 200);
+    if (chart.ClipPoints)
+        painter.setClipRect(bounds);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const TAxisMap& xMap = layout.Bottom().Map;
+    const TAxisMap& yMap = layout.Left().Map;
+    for (int i = 0; i < chart.SeriesCount(); ++i)
+        PaintSeries(painter, *chart.Series(i), xMap, yMap, bounds);
+    painter.restore();
+}
+
+void PaintRubberBand(QPainter& painter, const QRect& band)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+    painter.setBrush(QColor(0, 0, 128, 24));
+    painter.drawRect(band);
+    painter.restore();
+}
+
+void PaintReadout(QPainter& painter, const QRect& strip, const QString& text)
+{
+    if (strip.height() <= 0 || text.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawText(strip.adjusted(4, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.restore();
+}
