@@ -1,0 +1,44 @@
+// Renders both configured charts to PNG files in the working directory so
+// their look can be checked by eye; fails if a file cannot be written.
+#include "chart_samples.h"
+
+#include "chart/TChart.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+bool Write(TChart& chart, const QString& name)
+{
+    chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    chart.Render(painter);
+    painter.end();
+    const bool ok = image.save(name);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString variant = qEnvironmentVariable("MAGCIRC_TEST_DECIMAL", QStringLiteral("local"));
+
+    TChart characteristics;
+    chart_samples::ConfigureCharacteristicsChart(characteristics);
+    chart_samples::FillCharacteristics(characteristics);
+
+    TChart curve;
+    chart_samples::ConfigureCurveChart(curve);
+    chart_samples::FillCurve(curve);
+
+    const bool ok = Write(characteristics, QStringLiteral("characteristics_chart_%1.png").arg(variant)) &
+                    Write(curve, QStringLiteral("curve_chart_%1.png").arg(variant));
+    return ok ? 0 : 1;
+}
