@@ -113,7 +113,9 @@ void WriteKnsFile(const QString& path, const KnsRecord& record) {
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write shows at write() itself, where it is
+    // caught, rather than in a buffer flush hidden inside commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ThrowSaveError(path, WhyTargetCannotBeCreated(path));
     }
     const KnsBytes bytes = EncodeKnsRecord(record);
