@@ -113,8 +113,8 @@ void WriteKnsFile(const QString& path, const KnsRecord& record) {
     }
 
     QSaveFile file(path);
-    // Unbuffered, so that a short write shows at write() itself, where it is
-    // caught, rather than in a buffer flush hidden inside commit().
+    // Unbuffered: a buffered write fails only in the flush inside commit(),
+    // and Qt 6.4 then still renames the short file over the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ThrowSaveError(path, WhyTargetCannotBeCreated(path));
     }
