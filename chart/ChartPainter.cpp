@@ -206,7 +206,9 @@ void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF
     case psDiagCross: {
         if (!pointer.Pen.Visible || pointer.Pen.Style == psClear)
             return;
-        painter.setPen(MakePen(color, pointer.Pen.Style, pointer.Pen.Width));
+        QPen pen = MakePen(color, pointer.Pen.Style, pointer.Pen.Width);
+        pen.setCapStyle(Qt::SquareCap); // strokes reach the marker's last pixel
+        painter.setPen(pen);
         if (pointer.Style == psCross) {
             painter.drawLine(QLineF(at.x() - h, at.y(), at.x() + h, at.y()));
             painter.drawLine(QLineF(at.x(), at.y() - v, at.x(), at.y() + v));
@@ -277,13 +279,18 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& x
     }
 
     if (series.Pointer.Visible) {
+        // Markers are small: drawn crisp on whole pixels they read better
+        // than smoothed.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         const double reach = std::max(series.Pointer.HorizSize, series.Pointer.VertSize) + 2.0;
         const QRectF markerBounds = bounds.adjusted(-reach, -reach, reach, reach);
         for (int i = 0; i < count; ++i) {
             const QPointF& p = points[static_cast<std::size_t>(i)];
             if (markerBounds.contains(p))
-                PaintMarker(painter, series.Pointer, p, colors[static_cast<std::size_t>(i)]);
+                PaintMarker(painter, series.Pointer, QPointF(std::round(p.x()), std::round(p.y())),
+                            colors[static_cast<std::size_t>(i)]);
         }
+        painter.setRenderHint(QPainter::Antialiasing, true);
     }
 }
 
