@@ -1,0 +1,47 @@
+#include "ui/ModalDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void ModalDialogs::ShowError(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<QString> ModalDialogs::OpenFileName(QWidget* parent, const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> ModalDialogs::SaveFileName(QWidget* parent, const QString& filter)
+{
+    // The save never asks before replacing: the name it writes to is made
+    // from the chosen one afterwards, so a question here would be about the
+    // wrong file.
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+namespace {
+ModalDialogs realDialogs;
+ModalDialogs* current = &realDialogs;
+}  // namespace
+
+ModalDialogs& Dialogs()
+{
+    return *current;
+}
+
+ModalDialogs* SetDialogs(ModalDialogs* replacement)
+{
+    ModalDialogs* previous = current;
+    current = replacement ? replacement : &realDialogs;
+    return previous;
+}

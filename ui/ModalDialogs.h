@@ -1,0 +1,24 @@
+#pragma once
+// Every modal dialog of the program goes through this seam, so that tests can
+// answer dialogs without an event loop: they install their own implementation
+// and capture the messages or return chosen paths.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+class ModalDialogs {
+public:
+    virtual ~ModalDialogs() = default;
+    // A message box with the stop icon and an OK button.
+    virtual void ShowError(const QString& caption, const QString& text);
+    // The chosen path, or nothing when the user cancels. The filter is in
+    // Qt's form ("Description (*.ext)").
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& filter);
+    virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& filter);
+};
+
+ModalDialogs& Dialogs();
+// Installs a replacement (nullptr: the real dialogs again); returns the one
+// that was installed before.
+ModalDialogs* SetDialogs(ModalDialogs* replacement);

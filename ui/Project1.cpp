@@ -1,0 +1,41 @@
+// The program's start: the application, the four windows, the event loop.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// Without a display Qt aborts with a terse platform-plugin message; say
+// plainly what is missing and how to run the program anyway.
+bool HasDisplay()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "magcirc: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "magcirc needs a graphical desktop. On a machine without one, run it under a\n"
+                     "virtual display:  xvfb-run -a %s\n",
+                     argv[0]);
+        return EXIT_FAILURE;
+    }
+    QApplication application(argc, argv);
+    CreateWindows();
+    Form1->show();
+    const int result = QApplication::exec();
+    DestroyWindows();
+    return result;
+}

@@ -1,0 +1,259 @@
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include "chart/TChart.h"
+#include "core/number_text.h"
+#include "io/kns_file.h"
+#include "ui/AppLocale.h"
+#include "ui/AutoSize.h"
+#include "ui/ErrorReport.h"
+#include "ui/ModalDialogs.h"
+#include "ui/SchematicPictures.h"
+#include "ui/SeriesPlot.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+void ShowAndRaise(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+double ParseField(const QLineEdit* edit)
+{
+    return magcirc::ParseFloat(ToStd(edit->text()), DecimalSeparator());
+}
+
+// The build's effects as the user sees them: the characteristics chart's six
+// series, the memo, and the chart window shown at the end.
+class CharacteristicsSink final : public magcirc::BuildSink {
+public:
+    CharacteristicsSink(TForm2& chartWindow, Memo& memo) : ChartWindow(chartWindow), Log(memo) {}
+
+    void ClearSeries(int series) override { ChartWindow.SeriesNumber(series)->ClearPoints(); }
+    void AddPoint(int series, double x, double y) override { ChartWindow.SeriesNumber(series)->AddPoint(x, y); }
+    void AppendMemoLine(const std::string& line) override { Log.AppendLine(ToQString(line)); }
+    void ShowChart() override { ShowAndRaise(&ChartWindow); }
+
+private:
+    TForm2& ChartWindow;
+    Memo& Log;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    FitLabelsToText(this);
+    Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
+    // The built-in texts are written with a comma; under a point locale they
+    // would not parse, so they take the user's separator before any rule
+    // reads them.
+    for (FlatEdit* edit : GroupBox3->findChildren<FlatEdit*>())
+        edit->setText(WithUserSeparator(edit->text()));
+    UpDown1->Attach(Edit7);
+    UpDown2->Attach(Edit1);
+    UpDown3->Attach(Edit2);
+    UpDown4->Attach(Edit3);
+    setFixedSize(centralWidget()->size() + QSize(0, menuBar()->sizeHint().height()));
+    move(43, 87);
+
+    Branches = {{
+        {Edit4, Image4, Image5, Edit_F1, Image3, Image18, Image19, Image20, Image21, ComboBox1, Image12, Image13},
+        {Edit5, Image6, Image7, Edit_F2, Image11, Image22, Image23, Image24, Image25, ComboBox2, Image14, Image15},
+        {Edit6, Image8, Image9, Edit_F3, Image10, Image26, Image27, Image28, Image29, ComboBox3, Image16, Image17},
+    }};
+
+    connect(Edit4, &QLineEdit::textChanged, this, &TForm1::Edit4Change);
+    connect(Edit5, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
+    connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6Change);
+    connect(Edit_F1, &QLineEdit::textChanged, this, &TForm1::Edit_F1Change);
+    connect(Edit_F2, &QLineEdit::textChanged, this, &TForm1::Edit_F2Change);
+    connect(Edit_F3, &QLineEdit::textChanged, this, &TForm1::Edit_F3Change);
+    connect(ComboBox1, &EditableCombo::Changed, this, &TForm1::ComboBox1Change);
+    connect(ComboBox2, &EditableCombo::Changed, this, &TForm1::ComboBox2Change);
+    connect(ComboBox3, &EditableCombo::Changed, this, &TForm1::ComboBox3Change);
+    connect(Edit7, &QLineEdit::textChanged, this, &TForm1::Edit7Change);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ColorBox1, &ColorPicker::Changed, this, &TForm1::ColorBox1Change);
+    connect(ColorBox2, &ColorPicker::Changed, this, &TForm1::ColorBox2Change);
+    connect(ColorBox3, &ColorPicker::Changed, this, &TForm1::ColorBox3Change);
+    connect(ColorBox4, &ColorPicker::Changed, this, &TForm1::ColorBox4Change);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N8, &QAction::triggered, this, &TForm1::N8Click);
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+// ---- The schematic follows the entries -------------------------------------
+
+void TForm1::AirGapRule(const Branch& branch)
+{
+    const bool gap = ParseField(branch.GapEdit) != 0;
+    branch.PlainLeg->SetVisible(!gap);
+    branch.GappedLeg->SetVisible(gap);
+}
+
+void TForm1::CoilRule(const Branch& branch)
+{
+    const double mmf = ParseField(branch.MmfEdit);
+    if (mmf == 0) {
+        for (PictureBox* picture : {branch.Coil, branch.CurrentRight, branch.CurrentLeft, branch.MmfUp, branch.MmfDown})
+            picture->SetVisible(false);
+        return;
+    }
+    branch.Coil->SetVisible(true);
+    const bool positive = mmf > 0;
+    branch.CurrentRight->SetVisible(positive);
+    branch.MmfUp->SetVisible(positive);
+    branch.CurrentLeft->SetVisible(!positive);
+    branch.MmfDown->SetVisible(!positive);
+}
+
+void TForm1::DirectionRule(const Branch& branch)
+{
+    const bool down = branch.Direction->ItemIndex() == 0;
+    branch.FluxDown->SetVisible(down);
+    branch.FluxUp->SetVisible(!down);
+}
+
+void TForm1::FormCreate()
+{
+    Guarded([this] {
+        for (const Branch& branch : Branches)
+            AirGapRule(branch);
+        for (const Branch& branch : Branches)
+            CoilRule(branch);
+        for (const Branch& branch : Branches)
+            DirectionRule(branch);
+        magcirc::StartupFill(Curve, *StringGrid1, DecimalSeparator());
+    });
+}
+
+void TForm1::Edit4Change() { Guarded([this] { AirGapRule(Branches[0]); }); }
+void TForm1::Edit5Change() { Guarded([this] { AirGapRule(Branches[1]); }); }
+void TForm1::Edit6Change() { Guarded([this] { AirGapRule(Branches[2]); }); }
+void TForm1::Edit_F1Change() { Guarded([this] { CoilRule(Branches[0]); }); }
+void TForm1::Edit_F2Change() { Guarded([this] { CoilRule(Branches[1]); }); }
+void TForm1::Edit_F3Change() { Guarded([this] { CoilRule(Branches[2]); }); }
+void TForm1::ComboBox1Change() { Guarded([this] { DirectionRule(Branches[0]); }); }
+void TForm1::ComboBox2Change() { Guarded([this] { DirectionRule(Branches[1]); }); }
+void TForm1::ComboBox3Change() { Guarded([this] { DirectionRule(Branches[2]); }); }
+
+// ---- The magnetization curve -------------------------------------------------
+
+void TForm1::Edit7Change()
+{
+    Guarded([this] {
+        SeriesPlot plot(*Form4->Series1);
+        magcirc::RebuildFromTable(Curve, ToStd(Edit7->text()), *StringGrid1, plot, DecimalSeparator());
+    });
+}
+
+// The grid's "exit": the focus moves from the grid (or its open cell editor)
+// to another control of this window. A menu command leaves the focus where it
+// is, and a switch to another window is no exit either.
+void TForm1::FocusChanged(QWidget* old, QWidget* now)
+{
+    const auto inGrid = [this](const QWidget* widget) {
+        return widget == StringGrid1 || StringGrid1->isAncestorOf(widget);
+    };
+    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this)
+        return;
+    StringGrid1->CommitEditor();
+    Edit7Change();
+}
+
+// ---- The build ---------------------------------------------------------------
+
+magcirc::BuildRequest TForm1::ReadBuildRequest() const
+{
+    magcirc::BuildRequest request;
+    const std::array<const QLineEdit*, 15> fields{Edit4,   Edit5,   Edit6,   Edit_L1, Edit_L2,
+                                                  Edit_L3, Edit_F1, Edit_F2, Edit_F3, Edit_S1,
+                                                  Edit_S2, Edit_S3, Edit1,   Edit2,   Edit3};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        request.fields[i] = ToStd(fields[i]->text());
+    request.directionIndex = {ComboBox1->ItemIndex(), ComboBox2->ItemIndex(), ComboBox3->ItemIndex()};
+    request.ticked = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
+                      CheckBox4->isChecked()};
+    return request;
+}
+
+void TForm1::Button1Click()
+{
+    Guarded([this] {
+        CharacteristicsSink sink(*Form2, *Memo1);
+        magcirc::RunBuild(Curve, Characteristics, ReadBuildRequest(), DecimalSeparator(), sink);
+    });
+}
+
+void TForm1::Button2Click()
+{
+    Guarded([] {
+        Form4->Chart1->ResetZoom();
+        Form2->Chart1->ResetZoom();
+    });
+}
+
+void TForm1::ColorBox1Change() { Guarded([this] { Form2->Series1->SetSeriesColor(ColorBox1->Selected()); }); }
+void TForm1::ColorBox2Change() { Guarded([this] { Form2->Series2->SetSeriesColor(ColorBox2->Selected()); }); }
+void TForm1::ColorBox3Change() { Guarded([this] { Form2->Series3->SetSeriesColor(ColorBox3->Selected()); }); }
+void TForm1::ColorBox4Change() { Guarded([this] { Form2->Series4->SetSeriesColor(ColorBox4->Selected()); }); }
+
+// ---- Windows and menu --------------------------------------------------------
+
+void TForm1::Button3Click() { Guarded([] { ShowAndRaise(Form4); }); }
+void TForm1::N3Click() { Guarded([] { ShowAndRaise(Form_About); }); }
+void TForm1::N8Click() { Guarded([this] { close(); }); }
+
+// Closing the main window ends the program, whatever other windows are open.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}
+
+// ---- Curve files -------------------------------------------------------------
+
+void TForm1::N11Click()
+{
+    Guarded([this] {
+        const std::optional<QString> path = Dialogs().OpenFileName(this, magcirc::KnsDialogFilter());
+        if (!path)
+            return;
+        magcirc::ReadKnsFile(*path, CurveFileRecord);
+        SeriesPlot plot(*Form4->Series1);
+        magcirc::ApplyKnsRecord(
+            CurveFileRecord, Curve, *StringGrid1, plot,
+            [this](const std::string& line) { Memo1->AppendLine(ToQString(line)); },
+            [this](const std::string& count) { Edit7->setText(ToQString(count)); }, DecimalSeparator());
+    });
+}
+
+void TForm1::N12Click()
+{
+    Guarded([this] {
+        magcirc::FillKnsRecord(CurveFileRecord, Curve);
+        const std::optional<QString> path = Dialogs().SaveFileName(this, magcirc::KnsDialogFilter());
+        if (!path)
+            return;
+        magcirc::WriteKnsFile(magcirc::KnsSaveFileName(*path), CurveFileRecord);
+    });
+}

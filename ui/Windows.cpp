@@ -1,0 +1,29 @@
+#include "ui/Windows.h"
+
+#include "ui/Fonts.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+void CreateWindows()
+{
+    InstallFontSubstitutes();
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form_About = new TForm_About;
+    Form4 = new TForm4;
+    Form1->Edit7Change();
+}
+
+void DestroyWindows()
+{
+    delete Form4;
+    Form4 = nullptr;
+    delete Form_About;
+    Form_About = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A drop-down list of named colours, each item a small swatch and the
+// colour's identifier. Changed fires when the user picks an item.
+#include <QColor>
+#include <QComboBox>
+
+class ColorPicker : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QString selectedName READ SelectedName WRITE setSelectedName)
+
+public:
+    explicit ColorPicker(QWidget* parent = nullptr);
+
+    QColor Selected() const;
+    QString SelectedName() const { return currentText(); }
+    // Named as uic calls it for the property above; an unknown name is ignored.
+    void setSelectedName(const QString& name);
+
+signals:
+    void Changed();
+};

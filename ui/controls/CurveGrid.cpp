@@ -1,0 +1,84 @@
+#include "ui/controls/CurveGrid.h"
+
+#include <QHeaderView>
+
+namespace {
+constexpr int kRows = 2;
+constexpr int kColumnWidth = 36;
+constexpr int kRowHeight = 20;
+}  // namespace
+
+CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextColumns - 1, parent)
+{
+    horizontalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+
+    QHeaderView* titles = verticalHeader();
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setMinimumSectionSize(1);
+    titles->setDefaultSectionSize(kRowHeight);
+    titles->setFixedWidth(kColumnWidth);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setSectionsClickable(false);
+    titles->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: #c0c0c0; color: #000000; padding-left: 2px;"
+        " border: none; border-right: 1px solid #808080; border-bottom: 1px solid #808080; }"));
+    for (int row = 0; row < kRows; ++row) {
+        setVerticalHeaderItem(row, new QTableWidgetItem());
+        verticalHeader()->resizeSection(row, kRowHeight);
+    }
+    for (int column = 0; column < columnCount(); ++column)
+        for (int row = 0; row < kRows; ++row)
+            setItem(row, column, new QTableWidgetItem());
+
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    SetColumnCount(12);
+}
+
+QTableWidgetItem* CurveGrid::Item(int column, int row) const
+{
+    return column == 0 ? verticalHeaderItem(row) : item(row, column - 1);
+}
+
+QString CurveGrid::Cell(int column, int row) const
+{
+    return Item(column, row)->text();
+}
+
+void CurveGrid::SetCell(int column, int row, const QString& text)
+{
+    Item(column, row)->setText(text);
+}
+
+std::string CurveGrid::CellText(int column, int row) const
+{
+    return Cell(column, row).toStdString();
+}
+
+void CurveGrid::SetCellText(int column, int row, const std::string& text)
+{
+    SetCell(column, row, QString::fromStdString(text));
+}
+
+void CurveGrid::SetColumnCount(int count)
+{
+    Shown = std::max(count, 1);
+    for (int column = 1; column < magcirc::kGridTextColumns; ++column)
+        setColumnHidden(column - 1, column >= Shown);
+}
+
+void CurveGrid::CommitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The two-row curve grid: row 0 holds H, row 1 holds B. Grid column 0 is the
+// fixed, silver title column; columns 1..40 hold text at all times, and the
+// column count only hides or shows them, so a cell keeps its text while a
+// smaller count hides it. The fixed column is the table's vertical header,
+// which therefore stays in place when the cells scroll sideways.
+#include <QTableWidget>
+
+#include "core/magnetization_curve.h"
+
+class CurveGrid : public QTableWidget, public magcirc::CurveTable {
+    Q_OBJECT
+
+public:
+    explicit CurveGrid(QWidget* parent = nullptr);
+
+    // The curve store's view of the grid.
+    std::string CellText(int column, int row) const override;
+    void SetCellText(int column, int row, const std::string& text) override;
+    void SetColumnCount(int count) override;
+
+    QString Cell(int column, int row) const;
+    void SetCell(int column, int row, const QString& text);
+    // Columns shown, the fixed one included.
+    int ColumnCount() const { return Shown; }
+
+    // Writes the text of an open cell editor into its cell and closes it.
+    void CommitEditor();
+
+private:
+    QTableWidgetItem* Item(int column, int row) const;
+
+    int Shown = 0;
+};

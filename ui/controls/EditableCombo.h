@@ -1,0 +1,24 @@
+#pragma once
+// A drop-down list whose text the user may also type. Choosing an item
+// selects it; typing leaves no item selected (ItemIndex -1), which a plain
+// QComboBox does not track since it keeps its current index while edited.
+// Changed fires on both, as the window's change handler expects.
+#include <QComboBox>
+
+class EditableCombo : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit EditableCombo(QWidget* parent = nullptr);
+
+    int ItemIndex() const { return Typed ? -1 : currentIndex(); }
+
+signals:
+    void Changed();
+
+private:
+    void ItemChosen();
+    void TextTyped();
+
+    bool Typed = false;
+};

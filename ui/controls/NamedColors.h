@@ -1,0 +1,15 @@
+#pragma once
+// The colours a colour picker offers, by identifier: the sixteen standard
+// colours, four extended ones and the desktop's system colours, in the order
+// the list shows them.
+#include <QColor>
+#include <QString>
+#include <vector>
+
+struct NamedColor {
+    QString Name;  // clGreen, clMoneyGreen, clBtnFace, ...
+    QColor Color;
+};
+
+// System colours are read from the application palette at the time of the call.
+std::vector<NamedColor> PickerColors();

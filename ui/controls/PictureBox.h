@@ -1,0 +1,33 @@
+#pragma once
+// A picture on the window: an image drawn at its natural size from the
+// top-left corner of the box, or a drawing made by a paint function. Whatever
+// the picture does not cover shows the parent through. Visible is the
+// picture's own flag, independent of whether its window is on screen.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    using Drawing = std::function<void(QPainter&)>;
+
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void SetImage(const QImage& image);
+    void SetDrawing(Drawing drawing);
+    const QImage& Image() const { return Picture; }
+
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool visible) { setVisible(visible); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage Picture;
+    Drawing Draw;
+};

@@ -1,0 +1,53 @@
+#include "ui/controls/UpDown.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/error.h"
+#include "core/number_text.h"
+#include "ui/AppLocale.h"
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), Up(new QToolButton(this)), Down(new QToolButton(this))
+{
+    // Like the platform's spinners, the arrows never take the focus: a click
+    // leaves it where it was.
+    setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* button : {Up, Down}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+        button->setIconSize(QSize(7, 4));
+    }
+    Up->setArrowType(Qt::UpArrow);
+    Down->setArrowType(Qt::DownArrow);
+    connect(Up, &QToolButton::clicked, this, [this] { StepUp(); });
+    connect(Down, &QToolButton::clicked, this, [this] { StepDown(); });
+}
+
+void UpDown::Attach(QLineEdit* edit)
+{
+    Edit = edit;
+}
+
+void UpDown::resizeEvent(QResizeEvent*)
+{
+    const int upper = height() / 2;
+    Up->setGeometry(0, 0, width(), upper);
+    Down->setGeometry(0, upper, width(), height() - upper);
+}
+
+void UpDown::Step(int delta)
+{
+    int start = Pos;
+    if (Edit) {
+        try {
+            start = magcirc::ParseInteger(ToStd(Edit->text()));
+        } catch (const magcirc::Error&) {
+            // Not a number: the spinner goes on from its own position.
+        }
+    }
+    start = std::clamp(start, Min, Max);
+    Pos = std::clamp(start + delta, Min, Max);
+    if (Edit)
+        Edit->setText(ToQString(magcirc::FormatGeneral(Pos, DecimalSeparator())));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Up-down arrows attached to an edit. A click starts from the number the edit
+// shows when it parses as an integer (clamped into the range), otherwise from
+// the spinner's own position, steps by one without wrapping round, and writes
+// the new position into the edit as text, which fires the edit's change
+// handler as typing would.
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+class UpDown : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int minimum READ Minimum WRITE setMinimum)
+    Q_PROPERTY(int maximum READ Maximum WRITE setMaximum)
+    Q_PROPERTY(int position READ Position WRITE setPosition)
+
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+
+    void Attach(QLineEdit* edit);
+
+    int Minimum() const { return Min; }
+    int Maximum() const { return Max; }
+    int Position() const { return Pos; }
+    // Named as uic calls them for the properties above.
+    void setMinimum(int value) { Min = value; }
+    void setMaximum(int value) { Max = value; }
+    void setPosition(int value) { Pos = value; }
+
+    // What a click on the upper and the lower arrow does.
+    void StepUp() { Step(+1); }
+    void StepDown() { Step(-1); }
+
+    QToolButton* UpButton() const { return Up; }
+    QToolButton* DownButton() const { return Down; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Step(int delta);
+
+    QLineEdit* Edit = nullptr;
+    QToolButton* Up;
+    QToolButton* Down;
+    int Min = 0;
+    int Max = 100;
+    int Pos = 0;
+};
