@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +46,8 @@ struct FormatCase {
     char separator;
     const char* expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << c.value << " with '" << c.separator << "'"; }
 
 class FormatGeneralTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -95,6 +99,8 @@ struct FloatCase {
     double expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const FloatCase& c) { return out << "\"" << c.text << "\" with '" << c.separator << "'"; }
+
 class ParseFloatAccepts : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(ParseFloatAccepts, GivesTheCorrectlyRoundedDouble) {
@@ -131,6 +137,8 @@ struct BadFloatCase {
     const char* text;
     char separator;
 };
+
+std::ostream& operator<<(std::ostream& out, const BadFloatCase& c) { return out << "\"" << c.text << "\" with '" << c.separator << "'"; }
 
 class ParseFloatRefuses : public ::testing::TestWithParam<BadFloatCase> {};
 
@@ -181,6 +189,8 @@ struct IntegerCase {
     const char* text;
     std::int32_t expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const IntegerCase& c) { return out << "\"" << c.text << "\""; }
 
 class ParseIntegerAccepts : public ::testing::TestWithParam<IntegerCase> {};
 

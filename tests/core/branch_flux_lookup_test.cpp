@@ -1,0 +1,95 @@
+#include "core/branch_flux_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <vector>
+
+#include "circuit_fixture.h"
+
+namespace magcirc {
+namespace {
+
+using testing::SameDouble;
+
+// Puts one table into branch `k` and fills the other two branches with
+// values that would change every answer if the lookup read them.
+BranchCharacteristics OneTable(int k, const std::vector<double>& u, const std::vector<double>& p) {
+    BranchCharacteristics branches;
+    for (auto& row : branches.BranchUm) row.fill(-1000);
+    for (auto& row : branches.BranchFlux) row.fill(999);
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        branches.BranchUm[k - 1][i] = u[i];
+        branches.BranchFlux[k - 1][i] = p[i];
+    }
+    // Beyond the last index: never read.
+    branches.BranchUm[k - 1][u.size()] = 1e9;
+    branches.BranchFlux[k - 1][u.size()] = -1e9;
+    return branches;
+}
+
+struct LookupCase {
+    const char* table;
+    std::vector<double> u;
+    std::vector<double> p;
+    double x;
+    double expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const LookupCase& c) { return out << c.table << " at " << c.x; }
+
+class BranchFluxAtTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(BranchFluxAtTest, InterpolatesOrHoldsTheEndValue) {
+    const LookupCase& c = GetParam();
+    const int last = static_cast<int>(c.u.size()) - 1;
+    for (int k = 1; k <= 3; ++k) {
+        const BranchCharacteristics branches = OneTable(k, c.u, c.p);
+        EXPECT_TRUE(SameDouble(c.expected, BranchFluxAt(branches, last, k, c.x)))
+            << c.table << ", branch " << k << ", x = " << c.x;
+    }
+}
+
+const std::vector<double> kStepU{0, 1, 1, 2};
+const std::vector<double> kStepP{0, 10, 20, 30};
+const std::vector<double> kFallingU{3, 2, 1};
+const std::vector<double> kFallingP{10, 20, 30};
+const std::vector<double> kFlatU{139.5, 139.5, 139.5};
+const std::vector<double> kFlatP{-5, 0, 5};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BranchFluxAtTest,
+    ::testing::Values(
+        // A vertical step: at the step the first of its two points counts.
+        LookupCase{"step", kStepU, kStepP, -1, 0}, LookupCase{"step", kStepU, kStepP, 0, 0},
+        LookupCase{"step", kStepU, kStepP, 0.5, 5}, LookupCase{"step", kStepU, kStepP, 1, 10},
+        LookupCase{"step", kStepU, kStepP, 1.5, 25}, LookupCase{"step", kStepU, kStepP, 2, 30},
+        LookupCase{"step", kStepU, kStepP, 3, 30},
+        // A rising table gives its own fluxes at inner voltages, by a quotient of 1.
+        LookupCase{"rising", {-2, 0.1, 0.3, 7}, {-1, 0.7, 1.3, 2}, 0.3, 1.3},
+        LookupCase{"rising", {-2, 0.1, 0.3, 7}, {-1, 0.7, 1.3, 2}, 0.1, 0.7},
+        LookupCase{"rising", {-2, 0.25, 0.75, 7}, {-1, 0.5, 1.5, 2}, 0.5, 1},
+        LookupCase{"rising", {-2, 0.25, 0.75, 7}, {-1, 0.5, 1.5, 2}, 3.875, 1.75},
+        // A falling table: below its smallest voltage the first flux, at or above it the last.
+        LookupCase{"falling", kFallingU, kFallingP, 0.5, 10},
+        LookupCase{"falling", kFallingU, kFallingP, 1, 30},
+        LookupCase{"falling", kFallingU, kFallingP, 2.5, 30},
+        LookupCase{"falling", kFallingU, kFallingP, 5, 30},
+        // Every voltage the same (no steel length, no gap).
+        LookupCase{"flat", kFlatU, kFlatP, 139.49, -5}, LookupCase{"flat", kFlatU, kFlatP, 139.5, 5},
+        LookupCase{"flat", kFlatU, kFlatP, 1e6, 5},
+        // One entry: the origin alone.
+        LookupCase{"single", {21}, {0.25}, -1e300, 0.25}, LookupCase{"single", {21}, {0.25}, 21, 0.25},
+        LookupCase{"single", {21}, {0.25}, 1e300, 0.25}));
+
+TEST(BranchFluxAt, InterpolatesWithExtendedIntermediates) {
+    // Branch 1 of the default circuit between its entries 1 and 2: double
+    // intermediates would give -12.041932499999948.
+    const BranchCharacteristics branches =
+        testing::ComputeBranches(testing::DefaultCurve(), testing::DefaultParameters());
+    EXPECT_TRUE(SameDouble(-12.04193249999995, BranchFluxAt(branches, 20, 1, 32.430000000005187)));
+}
+
+}  // namespace
+}  // namespace magcirc
