@@ -457,6 +457,47 @@ TEST(PanDrag, EndsOnLeavingThePlot)
 
 // ------------------------------------------------------------------- layout
 
+struct InflateCase {
+    const char* name;
+    bool markersVisible;
+    bool inflate;
+    double freePixels; // between the extreme points and the plot's edges
+};
+
+class LayoutMargins : public testing::TestWithParam<InflateCase> {};
+
+TEST_P(LayoutMargins, OnlyVisibleInflatingMarkersKeepTheEndsFree)
+{
+    const InflateCase& c = GetParam();
+    TChartAxis bottom{true}, top{true}, left{false}, right{false};
+    TLineSeries s;
+    s.Pointer.Visible = c.markersVisible;
+    s.Pointer.InflateMargins = c.inflate;
+    s.Pointer.HorizSize = 3;
+    s.Pointer.VertSize = 6;
+    s.AddPoint(-20, 1);
+    s.AddPoint(50, 9);
+    TChartLayoutInput input;
+    input.Width = 688;
+    input.Height = 453;
+    input.Axes = {&bottom, &top, &left, &right};
+    input.Series = {&s};
+    input.Measure = FakeMeasure;
+    const TChartLayout layout = ComputeChartLayout(input);
+    const double h = c.freePixels == 0 ? 0 : 3 + 1;
+    const double v = c.freePixels == 0 ? 0 : 6 + 1;
+    EXPECT_NEAR(layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), h, 1e-6);
+    EXPECT_NEAR(layout.Plot.right() - layout.Bottom().Map.ToPixel(50), h, 1e-6);
+    EXPECT_NEAR(layout.Plot.bottom() - layout.Left().Map.ToPixel(1), v, 1e-6);
+    EXPECT_NEAR(layout.Left().Map.ToPixel(9) - layout.Plot.top(), v, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, LayoutMargins,
+                         testing::Values(InflateCase{"VisibleInflating", true, true, 1},
+                                         InflateCase{"VisibleNotInflating", true, false, 0},
+                                         InflateCase{"HiddenMarkers", false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Layout, DegenerateSizesAndDataStayFinite)
 {
     TChartAxis bottom{true}, top{true}, left{false}, right{false};

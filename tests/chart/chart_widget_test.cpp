@@ -122,6 +122,7 @@ private slots:
 
     void onePointDrawsAMarkerAndNoLine();
     void recolourChangesTheDrawnColour();
+    void segmentsTakeTheLaterPointsColour();
     void laterSeriesPaintOverEarlierOnes();
     void clipPointsKeepsSeriesInThePlot();
     void triangleFillFollowsItsBrushColour();
@@ -392,6 +393,27 @@ void ChartWidgetTest::recolourChangesTheDrawnColour()
     const QImage after = Grab(*chart);
     QCOMPARE(CountNear(after, clGreen), 0);
     QVERIFY(CountNear(after, clNavy) > 50);
+}
+
+void ChartWidgetTest::segmentsTakeTheLaterPointsColour()
+{
+    const QColor own(0, 255, 0);
+    const QColor seriesColor(255, 0, 0);
+    auto chart = BareChart();
+    TLineSeries* s = chart->AddSeries();
+    s->SetSeriesColor(seriesColor);
+    s->LinePen.Width = 5;
+    s->AddPoint(0, 0);
+    s->AddPoint(10, 1, own);
+    s->AddPoint(20, 0);
+
+    const TChartLayout layout = chart->Layout();
+    auto at = [&](double x, double y) {
+        return QPoint(qRound(layout.Bottom().Map.ToPixel(x)), qRound(layout.Left().Map.ToPixel(y)));
+    };
+    const QImage image = Grab(*chart);
+    QCOMPARE(image.pixelColor(at(5, 0.5)), own);          // into the own-coloured point
+    QCOMPARE(image.pixelColor(at(15, 0.5)), seriesColor); // into a default-coloured one
 }
 
 void ChartWidgetTest::laterSeriesPaintOverEarlierOnes()
