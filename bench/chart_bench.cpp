@@ -1,0 +1,60 @@
+// Painting the characteristics chart of a default-like calculation (series
+// of 21, 21, 21, 60, 2 and 2 points) at the window's size into an image.
+#include "chart_samples.h"
+
+#include "chart/TChart.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PaintCharacteristicsChart(benchmark::State& state)
+{
+    TChart chart;
+    chart_samples::ConfigureCharacteristicsChart(chart);
+    chart_samples::FillCharacteristics(chart);
+    chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        chart.Render(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PaintCharacteristicsChart)->Unit(benchmark::kMicrosecond);
+
+void PaintCurveChart(benchmark::State& state)
+{
+    TChart chart;
+    chart_samples::ConfigureCurveChart(chart);
+    chart_samples::FillCurve(chart);
+    chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        chart.Render(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PaintCurveChart)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Widgets and fonts need an application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
