@@ -1,11 +1,28 @@
 #pragma once
 // The flux of one branch at any magnetic voltage: linear between table
 // points, held at the end values outside the table.
+#include <array>
+
 #include "branch_characteristics.h"
 
 namespace magcirc {
 
 // k is the branch, 1..3; lastIndex is CurveLastIndex.
 double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int k, double um);
+
+// The same lookup for the many calls of one build: it notes once which
+// tables never fall, and finds the segment of those by bisection instead of
+// scanning all entries. Its answers are exactly those of BranchFluxAt. The
+// tables must not change while it is in use.
+class BranchFluxLookup {
+public:
+    BranchFluxLookup(const BranchCharacteristics& branches, int lastIndex);
+    double At(int k, double um) const;
+
+private:
+    const BranchCharacteristics& branches_;
+    int lastIndex_;
+    std::array<bool, kBranchCount> nonDecreasing_{};
+};
 
 }  // namespace magcirc

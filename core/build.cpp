@@ -53,8 +53,9 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
     sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
     sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
 
+    const BranchFluxLookup lookup(branches, last);
     for (const double probe : kProbeVoltages) {
-        sink.AppendMemoLine(FormatGeneral(BranchFluxAt(branches, last, kProbedBranch, probe), decimalSeparator));
+        sink.AppendMemoLine(FormatGeneral(lookup.At(kProbedBranch, probe), decimalSeparator));
     }
 
     sink.ShowChart();

@@ -28,6 +28,7 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
     // An exhausted cursor still holds its branch's last point for the others
     // to compare with, but never emits it.
     const auto exhausted = [&](int k) { return cursors[k].index == lastIndex; };
+    const BranchFluxLookup lookup(branches, lastIndex);
 
     for (int pass = 1; pass <= kWalkPasses; ++pass) {
         bool emitted = false;
@@ -45,7 +46,7 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
 
             std::array<double, kBranchCount> phi{};
             for (int j = 0; j < kBranchCount; ++j) {
-                phi[j] = j == k ? cursors[k].flux : BranchFluxAt(branches, lastIndex, j + 1, um);
+                phi[j] = j == k ? cursors[k].flux : lookup.At(j + 1, um);
             }
             const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] +
                                   static_cast<Extended>(weights[1]) * phi[1]) +

@@ -4,6 +4,11 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "circuit_fixture.h"
@@ -48,6 +53,8 @@ TEST_P(BranchFluxAtTest, InterpolatesOrHoldsTheEndValue) {
         const BranchCharacteristics branches = OneTable(k, c.u, c.p);
         EXPECT_TRUE(SameDouble(c.expected, BranchFluxAt(branches, last, k, c.x)))
             << c.table << ", branch " << k << ", x = " << c.x;
+        EXPECT_TRUE(SameDouble(c.expected, BranchFluxLookup(branches, last).At(k, c.x)))
+            << c.table << ", branch " << k << ", x = " << c.x << " (build lookup)";
     }
 }
 
@@ -82,6 +89,55 @@ INSTANTIATE_TEST_SUITE_P(
         // One entry: the origin alone.
         LookupCase{"single", {21}, {0.25}, -1e300, 0.25}, LookupCase{"single", {21}, {0.25}, 21, 0.25},
         LookupCase{"single", {21}, {0.25}, 1e300, 0.25}));
+
+// The build's lookup takes a shortcut for tables that never fall; it must
+// answer exactly as the plain lookup for every kind of table and voltage.
+TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    std::uniform_int_distribution<int> coin(0, 3);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 400; ++round) {
+        const int last = round % 41;
+        BranchCharacteristics branches;
+        for (int k = 0; k < kBranchCount; ++k) {
+            for (int i = 0; i <= last; ++i) {
+                branches.BranchUm[k][i] = spread(random);
+                branches.BranchFlux[k][i] = spread(random) / 40;
+            }
+        }
+        // Branch 1 rises with repeated voltages (vertical steps), branch 2 is
+        // flat or falling, branch 3 stays in random order.
+        std::sort(branches.BranchUm[0].begin(), branches.BranchUm[0].begin() + last + 1);
+        for (int i = 1; i <= last; ++i) {
+            if (coin(random) == 0) branches.BranchUm[0][i] = branches.BranchUm[0][i - 1];
+        }
+        if (round % 2 == 0) {
+            branches.BranchUm[1].fill(139.5);
+        } else {
+            std::sort(branches.BranchUm[1].begin(), branches.BranchUm[1].begin() + last + 1,
+                      std::greater<>());
+        }
+        if (round % 50 == 7) branches.BranchUm[0][last / 2] = nan;
+
+        const BranchFluxLookup lookup(branches, last);
+        for (int k = 1; k <= 3; ++k) {
+            std::vector<double> probes{-inf, inf, nan, -1e300, 1e300, 0.0, -0.0, 139.5};
+            for (int i = 0; i <= last; ++i) {
+                const double u = branches.BranchUm[k - 1][i];
+                probes.insert(probes.end(), {u, std::nextafter(u, -inf), std::nextafter(u, inf)});
+            }
+            for (int i = 0; i < 20; ++i) probes.push_back(spread(random));
+            for (const double x : probes) {
+                const double plain = BranchFluxAt(branches, last, k, x);
+                const double quick = lookup.At(k, x);
+                EXPECT_TRUE(std::isnan(plain) ? std::isnan(quick) : SameDouble(plain, quick))
+                    << "round " << round << ", branch " << k << ", x = " << x;
+            }
+        }
+    }
+}
 
 TEST(BranchFluxAt, InterpolatesWithExtendedIntermediates) {
     // Branch 1 of the default circuit between its entries 1 and 2: double
