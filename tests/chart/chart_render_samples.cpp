@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
 
@@ -38,7 +39,13 @@ int main(int argc, char** argv)
     chart_samples::ConfigureCurveChart(curve);
     chart_samples::FillCurve(curve);
 
-    const bool ok = Write(characteristics, QStringLiteral("characteristics_chart_%1.png").arg(variant)) &
-                    Write(curve, QStringLiteral("curve_chart_%1.png").arg(variant));
+    bool ok = Write(characteristics, QStringLiteral("characteristics_chart_%1.png").arg(variant)) &
+              Write(curve, QStringLiteral("curve_chart_%1.png").arg(variant));
+
+    // The same chart with the pointer resting over the plot, to see the readout.
+    const QPoint over = characteristics.Layout().Plot.center().toPoint() + QPoint(120, -60);
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&characteristics, &move);
+    ok = Write(characteristics, QStringLiteral("characteristics_chart_readout_%1.png").arg(variant)) && ok;
     return ok ? 0 : 1;
 }

@@ -124,8 +124,13 @@ void FillCharacteristics(TChart& chart)
     chart.Series(4)->AddPoint(-(umExtent + 2), 0);
     chart.Series(4)->AddPoint(umExtent + 2, 0);
 
+    // The walk behind the sum visits 20 points of each branch, leaving out
+    // each branch's highest.
+    ums.clear();
+    for (const auto& branch : branches)
+        for (std::size_t i = 0; i + 1 < branch.size(); ++i)
+            ums.push_back(branch[i][0]);
     std::sort(ums.begin(), ums.end());
-    ums.erase(ums.begin(), ums.begin() + 3); // the sum starts where the walk does
     for (double um : ums) {
         const double sum = FluxAt(branches[0], um) + FluxAt(branches[1], um) + FluxAt(branches[2], um);
         fluxExtent = std::max(fluxExtent, std::fabs(sum));
