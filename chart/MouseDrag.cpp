@@ -1,5 +1,6 @@
 #include "chart/MouseDrag.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 void TRubberBand::Start(QPoint at)

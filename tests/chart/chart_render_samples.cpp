@@ -5,6 +5,7 @@
 #include "chart/TChart.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,8 @@ namespace {
 
 bool Write(TChart& chart, const QString& name)
 {
+    // The font both chart windows set; the system substitutes what it has.
+    chart.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
