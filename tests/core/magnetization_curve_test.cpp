@@ -235,6 +235,25 @@ TEST_P(CurveStoreTest, HiddenColumnsKeepTheirTextForALaterRebuild) {
     EXPECT_EQ(curve.CurveH[10 + 8], 650.5);
 }
 
+TEST_P(CurveStoreTest, RetypingTheCountRebuildsForEveryIntermediateText) {
+    StartUp();
+    // "10" -> "1" -> "" -> "1" -> "12", one rebuild per text.
+    Rebuild("1");
+    EXPECT_EQ(table.columnCount, 3);
+    EXPECT_EQ(MessageOf([&] { Rebuild(""); }), "'' is not a valid integer value");
+    EXPECT_EQ(curve.CurvePointCount, 1);
+    EXPECT_EQ(table.columnCount, 3);
+    EXPECT_TRUE(plot.points.empty());
+    Rebuild("1");
+    EXPECT_EQ(plot.points.size(), 2u);
+    Rebuild("12");
+    EXPECT_EQ(table.columnCount, 14);
+    EXPECT_EQ(curve.CurveLastIndex, 24);
+    EXPECT_EQ(curve.CurveH[12 + 10], 1200.0) << "hidden columns come back unchanged";
+    EXPECT_EQ(curve.CurveB[12 - 10], -1.6);
+    EXPECT_EQ(plot.points.size(), 13u);
+}
+
 TEST_P(CurveStoreTest, ACellInTheOtherSeparatorIsRefused) {
     StartUp();
     const std::string foreign = separator() == ',' ? "0.5" : "0,5";
