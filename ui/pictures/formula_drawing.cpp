@@ -1,0 +1,137 @@
+#include "ui/pictures/formula_drawing.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace magcirc {
+namespace {
+
+// Sizes in pixels of the natural 425 x 33 drawing.
+constexpr qreal kLetterSize = 22.0;
+constexpr qreal kIndexSize = 14.0;
+constexpr qreal kIndexDrop = 5.0;      // baseline of an index below the line's
+constexpr qreal kItalicOverhang = 2.0;  // room after a slanted letter before an upright sign
+constexpr qreal kMargin = 1.0;
+
+enum class Style { Letter, Sign, Index };
+
+struct Run {
+    QString text;
+    Style style;
+};
+
+QFont SerifFont(qreal pixelSize, bool italic)
+{
+    QFont font;
+    // Liberation Serif has the metrics of Times New Roman; DejaVu Serif is the
+    // fallback every Linux desktop has. Both carry Cyrillic and Greek.
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(static_cast<int>(pixelSize));
+    font.setItalic(italic);
+    // The drawing is scaled freely, so it must not depend on hinted advances.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void AppendBranchTerm(QList<Run>& runs, const QString& index)
+{
+    runs.append({QStringLiteral("K"), Style::Letter});
+    runs.append({index, Style::Index});
+    runs.append({QStringLiteral("Ф"), Style::Letter});
+    runs.append({index, Style::Index});
+    runs.append({QStringLiteral("("), Style::Sign});
+    runs.append({QStringLiteral("U"), Style::Letter});
+    runs.append({QStringLiteral("M"), Style::Index});
+    runs.append({QStringLiteral(")"), Style::Sign});
+}
+
+QList<Run> FormulaRuns()
+{
+    QList<Run> runs;
+    runs.append({QStringLiteral("Σ"), Style::Sign});
+    runs.append({QStringLiteral("Ф"), Style::Letter});
+    runs.append({QStringLiteral("("), Style::Sign});
+    runs.append({QStringLiteral("U"), Style::Letter});
+    runs.append({QStringLiteral("M"), Style::Index});
+    runs.append({QStringLiteral(")"), Style::Sign});
+    runs.append({QStringLiteral(" = "), Style::Sign});
+    AppendBranchTerm(runs, QStringLiteral("1"));
+    runs.append({QStringLiteral(" + "), Style::Sign});
+    AppendBranchTerm(runs, QStringLiteral("2"));
+    runs.append({QStringLiteral(" + "), Style::Sign});
+    AppendBranchTerm(runs, QStringLiteral("3"));
+    return runs;
+}
+
+// The formula as outlines in natural pixels: one line, its ink starting at
+// the left margin and centred vertically in the 33-pixel height.
+QPainterPath FormulaPath()
+{
+    const QFont letterFont = SerifFont(kLetterSize, true);
+    const QFont signFont = SerifFont(kLetterSize, false);
+    const QFont indexFont = SerifFont(kIndexSize, true);
+
+    QPainterPath path;
+    qreal x = 0.0;
+    Style previous = Style::Sign;
+    for (const Run& run : FormulaRuns()) {
+        const QFont& font = run.style == Style::Letter ? letterFont
+                            : run.style == Style::Sign ? signFont
+                                                       : indexFont;
+        if (run.style == Style::Sign && previous != Style::Sign)
+            x += kItalicOverhang;
+        const qreal baseline = run.style == Style::Index ? kIndexDrop : 0.0;
+        path.addText(QPointF(x, baseline), font, run.text);
+        x += QFontMetricsF(font).horizontalAdvance(run.text);
+        previous = run.style;
+    }
+
+    const QRectF ink = path.boundingRect();
+    const qreal room = kFormulaSize.width() - 2 * kMargin;
+    const qreal scale = ink.width() > room ? room / ink.width() : 1.0;
+    QTransform place;
+    place.translate(kMargin, kFormulaSize.height() / 2.0);
+    place.scale(scale, scale);
+    place.translate(-ink.left(), -ink.center().y());
+    return place.map(path);
+}
+
+}  // namespace
+
+void PaintFormula(QPainter& painter, const QRectF& rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const qreal scale = std::min(rect.width() / kFormulaSize.width(),
+                                 rect.height() / kFormulaSize.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(rect.left(), rect.top() + (rect.height() - kFormulaSize.height() * scale) / 2);
+    painter.scale(scale, scale);
+    painter.fillPath(FormulaPath(), QColor::fromRgb(kFormulaInk));
+    painter.restore();
+}
+
+QImage RenderFormula(qreal devicePixelRatio)
+{
+    if (!(devicePixelRatio > 0))
+        devicePixelRatio = 1.0;
+    QImage image(static_cast<int>(std::ceil(kFormulaSize.width() * devicePixelRatio)),
+                 static_cast<int>(std::ceil(kFormulaSize.height() * devicePixelRatio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintFormula(painter, QRectF(QPointF(0, 0), QSizeF(kFormulaSize)));
+    return image;
+}
+
+}  // namespace magcirc
