@@ -43,8 +43,8 @@ std::string FormatGeneral(double value, char decimalSeparator) {
     // Negative zero is still zero to the reader of a grid or a memo.
     if (value == 0) return "0";
 
-    // The shortest correctly rounded form with 15 significant digits:
-    // "d.dddddddddddddde[+-]x". Rounding first and choosing the layout after
+    // The value correctly rounded to 15 significant digits, as
+    // "d.dddddddddddddde[+-]xx". Rounding first and choosing the layout after
     // means 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
