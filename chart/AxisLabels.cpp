@@ -89,8 +89,15 @@ TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& setting
 
     const double magnitude = std::max(std::fabs(map.Minimum()), std::fabs(map.Maximum()));
     double lower = std::max(FormatResolution, magnitude * RelativeResolution);
-    // Labels can never be closer than one label size apart.
-    const double minimalSize = std::max(1.0, settings.Horizontal ? measure.Width(QStringLiteral("0")) : measure.Height);
+    // Start near the answer rather than at the finest step: neighbouring
+    // labels need at least the size of a label between them, and the labels
+    // near the larger end are about as wide as that end's whole part.
+    double minimalSize = measure.Height;
+    if (settings.Horizontal) {
+        const double end = std::trunc(std::fabs(map.Minimum()) > std::fabs(map.Maximum()) ? map.Minimum() : map.Maximum());
+        minimalSize = 0.8 * measure.Width(FormatChartValue(end, settings.GroupSeparator, settings.DecimalSeparator));
+    }
+    minimalSize = std::max(1.0, minimalSize);
     lower = std::max(lower, static_cast<double>(std::min(span * minimalSize / length, static_cast<long double>(DBL_MAX))));
 
     double step = settings.Increment > 0 && settings.Increment >= lower ? settings.Increment

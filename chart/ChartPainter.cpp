@@ -26,6 +26,9 @@ Qt::PenStyle QtPenStyle(TPenStyle style)
 QPen MakePen(const QColor& color, TPenStyle style, int width)
 {
     QPen pen(color, std::max(1, width), QtPenStyle(style), Qt::FlatCap, Qt::MiterJoin);
+    // Nothing is ever scaled, so a cosmetic pen looks the same and takes
+    // the raster engine's much faster line path.
+    pen.setCosmetic(true);
     return pen;
 }
 
@@ -178,22 +181,25 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
 {
     if (!layout.Used || layout.Labels.Labels.empty())
         return;
-    const QFontMetricsF metrics(painter.font());
+    const double height = QFontMetricsF(painter.font()).height();
     const double offset = (axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0) + std::max(0, axis.TickLength) + labelGap;
+    // Boxes wide enough for any label; the alignment places the text.
+    constexpr double room = 1000.0;
     painter.setPen(QColor(0, 0, 0));
     for (const TAxisLabel& label : layout.Labels.Labels) {
         if (!label.Shown)
             continue;
-        const double width = metrics.horizontalAdvance(label.Text);
-        QRectF box;
         if (axis.Horizontal) {
-            const double y = g.Outward > 0 ? g.Position + offset : g.Position - offset - metrics.height();
-            box = QRectF(label.Pixel - width / 2, y, width, metrics.height());
+            const double y = g.Outward > 0 ? g.Position + offset : g.Position - offset - height;
+            painter.drawText(QRectF(label.Pixel - room / 2, y, room, height), Qt::AlignHCenter | Qt::AlignVCenter,
+                             label.Text);
+        } else if (g.Outward < 0) {
+            painter.drawText(QRectF(g.Position - offset - room, label.Pixel - height / 2, room, height),
+                             Qt::AlignRight | Qt::AlignVCenter, label.Text);
         } else {
-            const double x = g.Outward < 0 ? g.Position - offset - width : g.Position + offset;
-            box = QRectF(x, label.Pixel - metrics.height() / 2, width, metrics.height());
+            painter.drawText(QRectF(g.Position + offset, label.Pixel - height / 2, room, height),
+                             Qt::AlignLeft | Qt::AlignVCenter, label.Text);
         }
-        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, label.Text);
     }
 }
 

@@ -43,6 +43,7 @@ TChart::TChart(QWidget* parent)
     const QLocale locale = QLocale::system();
     GroupSeparator = locale.groupSeparator();
     DecimalSeparator = locale.decimalPoint();
+    WidthCache = std::make_shared<QHash<QString, double>>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // for the value readout
     FollowParent();
@@ -87,7 +88,15 @@ TChartLayoutInput TChart::LayoutInput() const
     for (const auto& s : SeriesList)
         input.Series.push_back(s.get());
     const QFontMetricsF metrics(font());
-    input.Measure.Width = [metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    input.Measure.Width = [metrics, cache = WidthCache](const QString& text) {
+        if (const auto found = cache->constFind(text); found != cache->constEnd())
+            return *found;
+        if (cache->size() > 4096) // panning keeps producing new texts
+            cache->clear();
+        const double width = metrics.horizontalAdvance(text);
+        cache->insert(text, width);
+        return width;
+    };
     input.Measure.Height = metrics.height();
     input.GroupSeparator = GroupSeparator;
     input.DecimalSeparator = DecimalSeparator;
@@ -221,6 +230,13 @@ bool TChart::event(QEvent* event)
                 setGeometry(WatchedParent->contentsRect());
         });
     return QWidget::event(event);
+}
+
+void TChart::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        Guarded([this] { WidthCache = std::make_shared<QHash<QString, double>>(); });
+    QWidget::changeEvent(event);
 }
 
 bool TChart::eventFilter(QObject* watched, QEvent* event)

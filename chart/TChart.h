@@ -9,6 +9,7 @@
 #include "chart/TLineSeries.h"
 #include "chart/ZoomState.h"
 
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -78,6 +79,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TZoomState::Axes AllAxes() const;
@@ -95,4 +97,7 @@ private:
     QString GroupSeparator;
     QString DecimalSeparator;
     QWidget* WatchedParent = nullptr;
+    // Label widths by text for the current font: every layout measures the
+    // same few texts again.
+    std::shared_ptr<QHash<QString, double>> WidthCache;
 };
