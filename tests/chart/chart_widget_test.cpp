@@ -305,19 +305,25 @@ void ChartWidgetTest::labelsKeepTheirStepAndSpacing_data()
 {
     QTest::addColumn<bool>("characteristics");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("windowFont"); // the 8-point font the chart windows set
     const QSize window(chart_samples::ChartWidth, chart_samples::ChartHeight);
-    QTest::newRow("characteristics, window size") << true << window;
-    QTest::newRow("curve, window size") << false << window;
-    QTest::newRow("characteristics, small") << true << QSize(260, 180);
-    QTest::newRow("curve, small") << false << QSize(260, 180);
-    QTest::newRow("characteristics, large") << true << QSize(1600, 1000);
+    QTest::newRow("characteristics, window size") << true << window << false;
+    QTest::newRow("curve, window size") << false << window << false;
+    QTest::newRow("characteristics, window size and font") << true << window << true;
+    QTest::newRow("curve, window size and font") << false << window << true;
+    QTest::newRow("characteristics, small") << true << QSize(260, 180) << false;
+    QTest::newRow("curve, small") << false << QSize(260, 180) << false;
+    QTest::newRow("characteristics, large") << true << QSize(1600, 1000) << false;
 }
 
 void ChartWidgetTest::labelsKeepTheirStepAndSpacing()
 {
     QFETCH(bool, characteristics);
     QFETCH(QSize, size);
+    QFETCH(bool, windowFont);
     TChart chart;
+    if (windowFont)
+        chart.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     if (characteristics) {
         chart_samples::ConfigureCharacteristicsChart(chart);
         chart_samples::FillCharacteristics(chart);
