@@ -1,0 +1,95 @@
+#include "tests/ui/ProgramFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+
+#include "chart/TLineSeries.h"
+#include "ui/AppLocale.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
+
+void CapturedDialogs::ShowError(const QString& caption, const QString& text)
+{
+    Errors.push_back({caption, text});
+}
+
+std::optional<QString> CapturedDialogs::OpenFileName(QWidget*, const QString&)
+{
+    if (Paths.empty())
+        return std::nullopt;
+    const QString answer = Paths.front().value_or(QString());
+    Paths.pop_front();
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> CapturedDialogs::SaveFileName(QWidget* parent, const QString& filter)
+{
+    return OpenFileName(parent, filter);
+}
+
+QStringList CapturedDialogs::Texts() const
+{
+    QStringList texts;
+    for (const Message& message : Errors)
+        texts << message.Text;
+    return texts;
+}
+
+ProgramRun::ProgramRun() : Previous(SetDialogs(&Dialogs))
+{
+    CreateWindows();
+}
+
+ProgramRun::~ProgramRun()
+{
+    DestroyWindows();
+    SetDialogs(Previous);
+}
+
+void ProgramRun::ShowMainWindow()
+{
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+QString Local(const QString& commaText)
+{
+    return WithUserSeparator(commaText);
+}
+
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void TypeToFocus(const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+}
+
+QStringList ShownPictures()
+{
+    QStringList names;
+    for (const PictureBox* picture : Form1->GroupBox6->findChildren<PictureBox*>())
+        if (picture->Visible())
+            names << picture->objectName();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.mid(5).toInt() < b.mid(5).toInt();
+    });
+    return names;
+}
+
+QString Points(const TLineSeries& series)
+{
+    QStringList points;
+    for (int i = 0; i < series.Count(); ++i)
+        points << QStringLiteral("(%1, %2)").arg(series.XValues[i]).arg(series.YValues[i]);
+    return points.join(QStringLiteral(" "));
+}
