@@ -13,9 +13,10 @@
 // coordinates and cut out at the box of the picture that shows it, so that
 // the pieces line up when the window lays them out. The images of the legs
 // and arrows are shared by the three branches, whose boxes are not spaced
-// quite evenly (142 or 141 pixels apart, depending on the picture); each is
-// drawn for the branch where the pieces must meet exactly, and is at most one
-// pixel off elsewhere. The coils are drawn per branch.
+// quite evenly (141 to 143 pixels apart, depending on the picture); each is
+// drawn for the branches where the default entries need the pieces to meet
+// exactly, and is one pixel off on the remaining branch. The coils are
+// separate images and drawn each for its own branch.
 
 #include "ui/pictures/schematic_catalogue.h"
 
@@ -377,31 +378,24 @@ void DrawCoil(QPainter& p, int branch)
     IndexedLabel(p, {centre + reach + 5.0, (yStart + yEnd) / 2.0 + 5.0}, QStringLiteral("w"), index);
 }
 
-enum class Direction { Up, Down, Left, Right };
-
-// An arrow whose shaft is `thickness` pixels wide, centred on the given
-// line, with a filled head.
-void Arrow(QPainter& p, const QRect& box, Direction direction, const QColor& colour, int thickness,
-           double headLength, double headHalfWidth)
+// An upright arrow filling `box`: a shaft `thickness` pixels wide in the
+// middle columns, and a filled head whose tip touches the box's top or bottom.
+void VerticalArrow(QPainter& p, const QRect& box, bool down, const QColor& colour, int thickness,
+                   double headLength, double headHalfWidth)
 {
-    const bool vertical = direction == Direction::Up || direction == Direction::Down;
-    if (vertical) {
-        const int x = box.left() + box.width() / 2 - thickness / 2;
-        const double mid = x + thickness / 2.0;
-        if (direction == Direction::Down) {
-            const double tip = box.bottom() + 1.0;
-            FillRows(p, x, box.top(), thickness, static_cast<int>(tip - headLength) - box.top() + 1, colour);
-            Triangle(p, {mid, tip}, {mid - headHalfWidth, tip - headLength}, {mid + headHalfWidth, tip - headLength},
-                     colour);
-        } else {
-            const double tip = box.top();
-            const int from = static_cast<int>(tip + headLength) - 1;
-            FillRows(p, x, from, thickness, box.bottom() + 1 - from, colour);
-            Triangle(p, {mid, tip}, {mid - headHalfWidth, tip + headLength}, {mid + headHalfWidth, tip + headLength},
-                     colour);
-        }
+    const int x = box.left() + box.width() / 2 - thickness / 2;
+    const double mid = x + thickness / 2.0;
+    if (down) {
+        const double tip = box.bottom() + 1.0;
+        const double base = tip - headLength;
+        FillRows(p, x, box.top(), thickness, static_cast<int>(base) - box.top() + 1, colour);
+        Triangle(p, {mid, tip}, {mid - headHalfWidth, base}, {mid + headHalfWidth, base}, colour);
     } else {
-        (void)headLength;
+        const double tip = box.top();
+        const double base = tip + headLength;
+        const int from = static_cast<int>(base) - 1;
+        FillRows(p, x, from, thickness, box.bottom() + 1 - from, colour);
+        Triangle(p, {mid, tip}, {mid - headHalfWidth, base}, {mid + headHalfWidth, base}, colour);
     }
 }
 
@@ -409,7 +403,8 @@ void DrawFluxArrow(QPainter& p, bool down)
 {
     const QRect box(Picture("Image12").box.topLeft(),
                     magcirc::SchematicImageSize(down ? SchematicImage::FluxDown : SchematicImage::FluxUp));
-    Arrow(p, box, down ? Direction::Down : Direction::Up, kFluxBlue, 3, 15.0, 6.0);
+    // Three pixels centre on the mean line's column.
+    VerticalArrow(p, box, down, kFluxBlue, 3, 15.0, 6.0);
 }
 
 void DrawCurrentArrow(QPainter& p, bool right)
@@ -436,7 +431,7 @@ void DrawMmfArrow(QPainter& p, bool up)
                     magcirc::SchematicImageSize(up ? SchematicImage::MmfUp : SchematicImage::MmfDown));
     // Two pixels do not centre in eleven; the shaft takes columns 5 and 6.
     const QRect shaftBox(box.left() + 1, box.top(), box.width(), box.height());
-    Arrow(p, shaftBox, up ? Direction::Up : Direction::Down, kInk, kWire, 12.0, 4.5);
+    VerticalArrow(p, shaftBox, !up, kInk, kWire, 12.0, 4.5);
 }
 
 // ---------------------------------------------------------------------------
@@ -528,7 +523,9 @@ int main(int argc, char** argv)
         {SchematicImage::Coil1, "Image3", [](QPainter& p) { DrawCoil(p, 1); }},
         {SchematicImage::Coil2, "Image11", [](QPainter& p) { DrawCoil(p, 2); }},
         {SchematicImage::Coil3, "Image10", [](QPainter& p) { DrawCoil(p, 3); }},
+        // Exact on branches 1 and 2, one pixel off on branch 3.
         {SchematicImage::PlainLeg, "Image4", [](QPainter& p) { DrawPlainLeg(p, 1); }},
+        // Exact on branches 2 and 3, one pixel off on branch 1.
         {SchematicImage::GappedLeg, "Image7", [](QPainter& p) { DrawGappedLeg(p, 2); }},
         {SchematicImage::FluxDown, "Image12", [](QPainter& p) { DrawFluxArrow(p, true); }},
         {SchematicImage::FluxUp, "Image13", [](QPainter& p) { DrawFluxArrow(p, false); }},

@@ -20,6 +20,17 @@
 namespace magcirc {
 namespace {
 
+}  // namespace
+namespace test {
+
+void PrintTo(JpegKind kind, std::ostream* out)
+{
+    *out << (kind == JpegKind::Baseline ? "baseline" : kind == JpegKind::Progressive ? "progressive" : "greyscale");
+}
+
+}  // namespace test
+namespace {
+
 using test::EncodeJpeg;
 using test::JpegKind;
 
@@ -46,11 +57,6 @@ void ExpectNear(const QImage& image, int x, int y, const QColor& expected, int t
     EXPECT_NEAR(actual.red(), expected.red(), tolerance) << "at " << x << "," << y;
     EXPECT_NEAR(actual.green(), expected.green(), tolerance) << "at " << x << "," << y;
     EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << "at " << x << "," << y;
-}
-
-void PrintTo(JpegKind kind, std::ostream* out)
-{
-    *out << (kind == JpegKind::Baseline ? "baseline" : kind == JpegKind::Progressive ? "progressive" : "greyscale");
 }
 
 class DecodeKnownPixels : public ::testing::TestWithParam<JpegKind> {};
