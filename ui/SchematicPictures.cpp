@@ -13,7 +13,10 @@ void ShowSchematicPictures(QWidget& schematicGroup, PictureBox& formula)
         if (auto* box = schematicGroup.findChild<PictureBox*>(name, Qt::FindDirectChildrenOnly))
             box->SetImage(magcirc::SchematicImagePicture(entry.image));
     }
-    formula.SetDrawing([](QPainter& painter) {
-        magcirc::PaintFormula(painter, QRectF(QPointF(0, 0), magcirc::kFormulaSize));
+    // The schematic's group box covers the right end of the formula's box;
+    // the formula is fitted into the part that stays in view.
+    const qreal inView = std::min<qreal>(formula.width(), schematicGroup.x() - formula.x());
+    formula.SetDrawing([inView, height = formula.height()](QPainter& painter) {
+        magcirc::PaintFormula(painter, QRectF(0, 0, inView, height));
     });
 }

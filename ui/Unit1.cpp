@@ -64,7 +64,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     UpDown2->Attach(Edit1);
     UpDown3->Attach(Edit2);
     UpDown4->Attach(Edit3);
-    setFixedSize(centralWidget()->size() + QSize(0, menuBar()->sizeHint().height()));
+    // A fixed client area of 848 x 530 below the menu bar.
+    setFixedSize(848, 530 + menuBar()->sizeHint().height());
     move(43, 87);
 
     Branches = {{

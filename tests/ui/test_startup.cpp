@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "chart/TLineSeries.h"
+#include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
 #include "ui/ErrorReport.h"
 #include "ui/Unit1.h"
@@ -19,6 +19,7 @@ private slots:
     void schematicShowsTheDefaultCircuit();
     void otherWindowsAreHiddenAndCurveChartIsFilled();
     void textsReadExactly();
+    void windowsHaveTheirSizesAndPlaces();
     void errorCaptionRule_data();
     void errorCaptionRule();
     void errorTextRule_data();
@@ -157,6 +158,34 @@ void StartupTest::textsReadExactly()
     QCOMPARE(items, (QStringList{"Новый", "-", "Открыть...", "Сохранить...", "-",
                                  "Загрузить кривую намагничивания стали...",
                                  "Сохранить кривую намагничивания стали...", "-", "Выход"}));
+}
+
+void StartupTest::windowsHaveTheirSizesAndPlaces()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QCOMPARE(Form1->centralWidget()->size(), QSize(848, 530));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QCOMPARE(Form1->MainMenu1->geometry().bottom() + 1, Form1->centralWidget()->geometry().top());
+    QCOMPARE(Form1->pos(), QPoint(43, 87));
+    Form1->N3Click();
+    QCOMPARE(Form_About->size(), QSize(344, 148));
+    QCOMPARE(Form_About->minimumSize(), Form_About->maximumSize());
+    QVERIFY(!(Form_About->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(Form_About->pos(), QPoint(244, 257));
+    // The chart windows are resizable and their chart fills them.
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form4)}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(688, 453));
+        QVERIFY(window->minimumSize() != window->maximumSize());
+        TChart* chart = window->findChild<TChart*>(QStringLiteral("Chart1"));
+        QCOMPARE(chart->geometry(), window->rect());
+        window->resize(500, 300);
+        QTRY_COMPARE(chart->geometry(), window->rect());
+    }
+    QCOMPARE(Form2->pos(), QPoint(374, 310));
+    QCOMPARE(Form4->pos(), QPoint(213, 107));
 }
 
 void StartupTest::errorCaptionRule_data()

@@ -2,7 +2,9 @@
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Numbers of fifteen digits are wider than the memo; wrapping would break
+    // them in the middle, so long lines scroll sideways instead.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void Memo::AppendLine(const QString& line)
