@@ -87,6 +87,12 @@ void BuildTest::buildWithDefaults()
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(Form1->Memo1->Lines().size(), 15);
     QCOMPARE(ChartSizes(), (QStringList{"21", "21", "21", "60", "2", "2"}));
+
+    // Closing the chart window only hides it; the program and the points stay.
+    Form2->close();
+    QVERIFY(Form2->isHidden());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(ChartSizes(), (QStringList{"21", "21", "21", "60", "2", "2"}));
 }
 
 void BuildTest::badFieldStopsTheBuild_data()

@@ -38,6 +38,8 @@ CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextCo
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // Tab leaves the grid for the next control, as from any other field.
+    setTabKeyNavigation(false);
     SetColumnCount(12);
 }
 
