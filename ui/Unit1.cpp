@@ -100,7 +100,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Destroying the children moves the focus; the hook must not run on a
+    // window that is already half torn down.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 // ---- The schematic follows the entries -------------------------------------
 
