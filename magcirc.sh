@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./magcirc.sh run    install what is missing, build, start the program
-#   ./magcirc.sh test   install what is missing, build, run every test headless
-# Both are idempotent: with everything in place they only rebuild what changed.
+#   ./magcirc.sh test   install what is missing, build, run every test headless,
+#                       in three stages:
+#                         1. the suite, normal build (build/, g++);
+#                         2. the suite again under AddressSanitizer, leak
+#                            checking and UndefinedBehaviorSanitizer, with the
+#                            replay of the fuzz regression inputs (build-asan/,
+#                            clang);
+#                         3. a short run of every fuzz target, fixed seed
+#                            (build-asan/).
+#                       Every stage runs and prints CTest's summary; the
+#                       command fails when any stage failed.
+#   ./magcirc.sh sanitize   stages 2 and 3 only
+#   ./magcirc.sh fuzz <target> [seconds]
+#                       a long run of one fuzz target (number_text,
+#                       kns_record, jpeg_decoder; default 600 s) on a corpus
+#                       under build-asan/fuzz/ that grows from run to run
+# All are idempotent: with everything in place they only rebuild what changed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
+build_asan="$here/build-asan"
+jobs=$(nproc)
 
 # Every Debian package the build, the tests and the tools need.
 packages=(
@@ -41,25 +58,109 @@ install_missing() {
 configure_and_build() {
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
-      || die "cmake could not configure the build"
+      || { echo "magcirc: cmake could not configure the build" >&2; return 1; }
   fi
-  cmake --build "$build" -j "$(nproc)" || die "the build failed"
+  cmake --build "$build" -j "$jobs" || { echo "magcirc: the build failed" >&2; return 1; }
+}
+
+# The sanitized tree is built with clang so that the same tree also holds the
+# libFuzzer targets: one extra build instead of two. -O1 keeps the sanitizers'
+# stack traces exact and the build quick; assertions stay on.
+configure_and_build_asan() {
+  if [ ! -f "$build_asan/CMakeCache.txt" ]; then
+    cmake -S "$here" -B "$build_asan" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DMAGCIRC_SANITIZE=ON -DMAGCIRC_FUZZ=ON >/dev/null \
+      || { echo "magcirc: cmake could not configure the sanitized build" >&2; return 1; }
+  fi
+  cmake --build "$build_asan" -j "$jobs" \
+    || { asan_built=failed; echo "magcirc: the sanitized build failed" >&2; return 1; }
+  asan_built=yes
+}
+asan_built=not-yet
+
+# ctest prints its own summary ("100% tests passed, 0 tests failed out of N").
+run_ctest() {
+  local dir=$1
+  shift
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs" "$@")
+}
+
+# Stage 2: the whole suite under the sanitizers, plus the replay of the
+# committed fuzz inputs (label fuzz-regression). The sanitizers' options and
+# the leak suppressions (cmake/lsan.supp) are compiled into the binaries.
+stage_sanitized() {
+  printf '\nmagcirc: stage 2: the test suite under AddressSanitizer and UndefinedBehaviorSanitizer\n'
+  configure_and_build_asan && run_ctest "$build_asan" -LE '^fuzz$'
+}
+
+# Stage 3: each fuzz target for a short fixed time (MAGCIRC_FUZZ_SECONDS in
+# the build-asan cache, 30 s) with seed 1, on a fresh copy of its corpus.
+stage_fuzz() {
+  printf '\nmagcirc: stage 3: short fuzzing runs\n'
+  case "$asan_built" in
+    failed) echo "magcirc: skipped: the sanitized build failed" >&2; return 1 ;;
+    not-yet) configure_and_build_asan || return 1 ;;
+  esac
+  run_ctest "$build_asan" -L '^fuzz$'
+}
+
+# Runs the stages given, each even when an earlier one failed, and fails at
+# the end when any of them did.
+run_stages() {
+  local failed=() stage
+  for stage in "$@"; do
+    "$stage" || failed+=("$stage")
+  done
+  if [ ${#failed[@]} -ne 0 ]; then
+    printf '\nmagcirc: FAILED: %s\n' "${failed[*]}" >&2
+    return 1
+  fi
+  printf '\nmagcirc: all stages passed: %s\n' "$*"
+}
+
+stage_normal() {
+  printf 'magcirc: stage 1: the test suite\n'
+  configure_and_build && run_ctest "$build"
+}
+
+fuzz_long() {
+  local target=${1:-} seconds=${2:-600}
+  case "$target" in
+    number_text|kns_record|jpeg_decoder) ;;
+    *) die "usage: $0 fuzz number_text|kns_record|jpeg_decoder [seconds]" ;;
+  esac
+  configure_and_build_asan || exit 1
+  local dictionary=""
+  [ -f "$here/tests/fuzz/$target.dict" ] && dictionary="$here/tests/fuzz/$target.dict"
+  # shellcheck disable=SC2086  # an empty dictionary is no argument at all
+  exec sh "$here/tests/fuzz/run_fuzzer.sh" long "$build_asan/tests/fuzz/fuzz_$target" \
+    "$here/tests/fuzz/corpus/$target" "$build_asan/fuzz/$target" "$seconds" $dictionary
 }
 
 case "${1:-}" in
   run)
     install_missing
-    configure_and_build
+    configure_and_build || exit 1
     exec "$build/ui/magcirc"
     ;;
   test)
     install_missing
-    configure_and_build
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    run_stages stage_normal stage_sanitized stage_fuzz
+    ;;
+  sanitize)
+    install_missing
+    run_stages stage_sanitized stage_fuzz
+    ;;
+  fuzz)
+    install_missing
+    shift
+    fuzz_long "$@"
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize|fuzz <target> [seconds]" >&2
     exit 2
     ;;
 esac
