@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 
 #include "chart/TChart.h"
@@ -23,6 +24,7 @@ private slots:
     void badFieldStopsTheBuild_data();
     void badFieldStopsTheBuild();
     void clearedCheckBoxesLeaveTheirSeriesEmpty();
+    void weightSpinnersStepTheirOwnFields();
     void pickersRecolourTheirSeries_data();
     void pickersRecolourTheirSeries();
     void restoringScalesBeforeAnyBuild();
@@ -135,6 +137,29 @@ void BuildTest::clearedCheckBoxesLeaveTheirSeriesEmpty()
     QCOMPARE(ChartSizes(), (QStringList{"0", "21", "0", "0", "2", "2"}));
     // The ordinate is as long as with the sum drawn.
     QVERIFY2(Near(Form2->Series6->YValues[1], 27.54), qPrintable(Points(*Form2->Series6)));
+}
+
+void BuildTest::weightSpinnersStepTheirOwnFields()
+{
+    ProgramRun run;
+    const std::array<std::pair<UpDown*, QLineEdit*>, 3> spinners{
+        {{Form1->UpDown2, Form1->Edit1}, {Form1->UpDown3, Form1->Edit2}, {Form1->UpDown4, Form1->Edit3}}};
+    for (const auto& [spinner, edit] : spinners) {
+        QTest::mouseClick(spinner->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(spinner->DownButton(), Qt::LeftButton);
+        QCOMPARE(edit->text(), QStringLiteral("-1"));
+        edit->setText(QStringLiteral("-10"));
+        QTest::mouseClick(spinner->DownButton(), Qt::LeftButton);
+        QCOMPARE(edit->text(), QStringLiteral("-10"));
+        // A fractional weight is no integer: the spinner goes on from its own position.
+        edit->setText(Local(QStringLiteral("2,5")));
+        QTest::mouseClick(spinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(edit->text(), QStringLiteral("-9"));
+    }
+    // The build reads the weights the spinners wrote: all -9 turn the sum over.
+    Form1->Button1Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QVERIFY2(Near(Form2->Series4->YValues[0], 9 * 27.04), qPrintable(Points(*Form2->Series4)));
 }
 
 void BuildTest::pickersRecolourTheirSeries_data()
