@@ -12,11 +12,14 @@
 #                            (build-asan/).
 #                       Every stage runs and prints CTest's summary; the
 #                       command fails when any stage failed.
-#   ./magcirc.sh sanitize   stages 2 and 3 only
+#   ./magcirc.sh sanitize   stage 2 only
+#   ./magcirc.sh fuzz       stage 3 only
 #   ./magcirc.sh fuzz <target> [seconds]
 #                       a long run of one fuzz target (number_text,
-#                       kns_record, jpeg_decoder; default 600 s) on a corpus
-#                       under build-asan/fuzz/ that grows from run to run
+#                       kns_record, jpeg_decoder; default 600 s, random seed)
+#                       on a corpus under build-asan/fuzz/<target>/ that
+#                       grows from run to run; a failing input is saved in
+#                       build-asan/fuzz/<target>/artifacts/
 # All are idempotent: with everything in place they only rebuild what changed.
 set -euo pipefail
 
@@ -152,15 +155,19 @@ case "${1:-}" in
     ;;
   sanitize)
     install_missing
-    run_stages stage_sanitized stage_fuzz
+    run_stages stage_sanitized
     ;;
   fuzz)
     install_missing
     shift
-    fuzz_long "$@"
+    if [ $# -eq 0 ]; then
+      run_stages stage_fuzz
+    else
+      fuzz_long "$@"
+    fi
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|fuzz <target> [seconds]" >&2
+    echo "usage: $0 run|test|sanitize|fuzz [<target> [seconds]]" >&2
     exit 2
     ;;
 esac

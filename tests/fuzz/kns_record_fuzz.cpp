@@ -50,6 +50,15 @@ bool SameRecord(const KnsRecord& a, const KnsRecord& b) {
     return EncodeKnsRecord(a) == EncodeKnsRecord(b);
 }
 
+// Every call the load makes on the window, in order: 'g' a grid cell,
+// 'k' the column count, 'x' a chart clear, 'p' a chart point, 'm' a memo
+// line, 'c' the point-count edit.
+std::vector<char>* g_events = nullptr;
+
+void Log(char event) {
+    if (g_events != nullptr) g_events->push_back(event);
+}
+
 // The grid as the store sees it: 41 text columns that keep their text
 // whatever the column count, and every write checked to stay inside them.
 class FakeTable : public CurveTable {
@@ -69,8 +78,10 @@ public:
     void SetCellText(int column, int row, const std::string& text) override {
         Check(column, row);
         cells_[column][row] = text;
+        Log('g');
     }
     void SetColumnCount(int count) override {
+        Log('k');
         columnCount = std::max(count, 1);
         ++columnCountChanges;
     }
@@ -87,15 +98,18 @@ private:
     std::string cells_[kGridTextColumns][2];
 };
 
-// Records what the chart is told, in order; ClearPoints is logged as a
-// marker so that a point added before the clear shows.
+// Records what the chart is told: the points since the last clear.
 class FakePlot : public CurvePlot {
 public:
     void ClearPoints() override {
+        Log('x');
         points.clear();
         ++clears;
     }
-    void AddPoint(double x, double y) override { points.emplace_back(x, y); }
+    void AddPoint(double x, double y) override {
+        Log('p');
+        points.emplace_back(x, y);
+    }
     std::vector<std::pair<double, double>> points;
     int clears = 0;
 };
@@ -168,35 +182,29 @@ void CheckApply(const KnsRecord& record, char separator) {
     FakePlot plot;
     std::vector<std::string> memo;
     std::vector<std::string> countTexts;
-    // Every event in order, to check that the count edit is set last.
     std::vector<char> events;
+    g_events = &events;
     const auto appendMemo = [&](const std::string& line) {
         memo.push_back(line);
-        events.push_back('m');
+        Log('m');
     };
     const auto setCount = [&](const std::string& text) {
         countTexts.push_back(text);
-        events.push_back('c');
+        Log('c');
     };
 
     const std::string defect = KnsRecordDefect(record);
     try {
         ApplyKnsRecord(record, curve, table, plot, appendMemo, setCount, separator);
     } catch (const Error&) {
+        g_events = nullptr;
         if (defect.empty()) Fail("a record without a defect is refused by the load");
-        if (std::memcmp(&curve, &fresh, sizeof curve) != 0 || !memo.empty() || !countTexts.empty() ||
-            plot.clears != 0 || !plot.points.empty() || table.columnCountChanges != 0) {
+        if (std::memcmp(&curve, &fresh, sizeof curve) != 0 || !events.empty()) {
             Fail("a refused record changed something before the error");
-        }
-        for (int column = 0; column < kGridTextColumns; ++column) {
-            for (int row = 0; row < 2; ++row) {
-                if (table.CellText(column, row) != FakeTable::Marker(column, row)) {
-                    Fail("a refused record wrote into the grid");
-                }
-            }
         }
         return;
     }
+    g_events = nullptr;
     if (!defect.empty()) Fail("a record with a defect was applied: " + defect);
 
     const int n = record.Count;
@@ -229,6 +237,8 @@ void CheckApply(const KnsRecord& record, char separator) {
             Fail("chart point " + std::to_string(i) + " is not entry n + " + std::to_string(i));
         }
     }
+    // The edit's change event may rebuild from the grid and the store, so
+    // everything else must be in place before the count text is set.
     if (countTexts.size() != 1 || events.back() != 'c') Fail("the count edit is not set once and last");
     if (ParseInteger(countTexts[0]) != n) Fail("the count text '" + countTexts[0] + "' is not n");
     if (table.columnCountChanges != 0) Fail("the load itself changed the column count");
