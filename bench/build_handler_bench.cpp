@@ -10,7 +10,8 @@
 //                the chart window repainted in full into its backing store
 //                (axes, grid, labels, six series), the memo's repaint on the
 //                main window, the activation of the chart window. Every
-//                iteration must paint the chart once, or the run is refused.
+//                iteration must paint the chart once, or the run is refused;
+//                the counters say how many widgets were painted per press.
 //
 // The argument is the point count of the curve: 10 (the built-in curve) and
 // 20 (all 41 entries in use).
@@ -40,21 +41,27 @@ public:
     std::optional<QString> SaveFileName(QWidget*, const QString&) override { return std::nullopt; }
 };
 
+// Which widgets a press repaints: the chart itself, and anything on the main
+// window (the memo).
 class PaintCounter : public QObject {
 public:
-    int Paints = 0;
+    int ChartPaints = 0;
+    int MainWindowPaints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QWidget* widget = static_cast<QWidget*>(watched);
+            ChartPaints += widget == Form2->Chart1 ? 1 : 0;
+            MainWindowPaints += widget->window() == Form1 ? 1 : 0;
+        }
         return false;
     }
 };
 
 RecordedDialogs dialogs;
-PaintCounter chartPaints;
+PaintCounter paints;
 
 void StartProgram()
 {
@@ -63,7 +70,7 @@ void StartProgram()
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
         qFatal("the main window was never exposed");
-    Form2->Chart1->installEventFilter(&chartPaints);
+    QCoreApplication::instance()->installEventFilter(&paints);
 }
 
 // Points 11..20 continue the built-in curve towards saturation.
@@ -92,7 +99,8 @@ void BuildHandler(benchmark::State& state)
     Form1->Button1Click();
     QCoreApplication::processEvents();
     dialogs.Messages.clear();
-    chartPaints.Paints = 0;
+    paints.ChartPaints = 0;
+    paints.MainWindowPaints = 0;
 
     int presses = 0;
     for (auto _ : state) {
@@ -108,13 +116,15 @@ void BuildHandler(benchmark::State& state)
     }
     if (!dialogs.Messages.isEmpty())
         state.SkipWithError(qPrintable(dialogs.Messages.first()));
-    else if (paint && chartPaints.Paints < presses)
+    else if (paint && paints.ChartPaints < presses)
         state.SkipWithError("the chart was not repainted after every press");
     state.counters["chart_points"] = Form2->Series1->Count() + Form2->Series2->Count() + Form2->Series3->Count() +
                                      Form2->Series4->Count() + Form2->Series5->Count() + Form2->Series6->Count();
-    if (paint)
-        state.counters["chart_paints_per_press"] =
-            benchmark::Counter(chartPaints.Paints, benchmark::Counter::kAvgIterations);
+    if (paint) {
+        state.counters["chart_paints"] = benchmark::Counter(paints.ChartPaints, benchmark::Counter::kAvgIterations);
+        state.counters["main_window_paints"] =
+            benchmark::Counter(paints.MainWindowPaints, benchmark::Counter::kAvgIterations);
+    }
     QCoreApplication::processEvents();
 }
 BENCHMARK(BuildHandler)
