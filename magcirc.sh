@@ -113,9 +113,11 @@ stage_fuzz() {
 # Runs the stages given, each even when an earlier one failed, and fails at
 # the end when any of them did.
 run_stages() {
-  local failed=() stage
+  local failed=() stage start
   for stage in "$@"; do
+    start=$SECONDS
     "$stage" || failed+=("$stage")
+    printf 'magcirc: %s took %d s\n' "$stage" $((SECONDS - start))
   done
   if [ ${#failed[@]} -ne 0 ]; then
     printf '\nmagcirc: FAILED: %s\n' "${failed[*]}" >&2

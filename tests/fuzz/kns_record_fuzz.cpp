@@ -285,7 +285,10 @@ void CheckApply(const KnsRecord& record, char separator) {
             const double down = (*now)[n - k];
             const double original = (*was)[n + k];
             if (!SameBits(down, -up)) Fail("the rebuilt halves are not mirror images");
-            const double bound = 5.000001e-15 * std::fabs(original) + std::numeric_limits<double>::denorm_min();
+            // 15 printed digits, then the parse's own rounding (see the
+            // number_text target).
+            const double bound =
+                (5e-15 + 0x1p-52) * std::fabs(original) + std::numeric_limits<double>::denorm_min();
             if (!(std::fabs(up - original) <= bound)) {
                 Fail("point " + std::to_string(k) + " came back from the grid as " + Show(up) +
                      " instead of " + Show(original));

@@ -128,9 +128,9 @@ void CheckRoundTrip(double value, char separator, std::string_view input) {
     if (beyondRange) Fail("a text beyond the range of a double parses", input, printed);
     // Printing rounds to 15 significant digits (half a unit of the 15th
     // digit is at most 5E-15 of the value) and the parse rounds once more to
-    // the nearest double; below the normal range only the absolute spacing
-    // of the subnormals is left.
-    const double bound = 5.000001e-15 * std::fabs(value) + std::numeric_limits<double>::denorm_min();
+    // the nearest double (at most 2^-53 of it); below the normal range only
+    // the absolute spacing of the subnormals is left.
+    const double bound = (5e-15 + 0x1p-52) * std::fabs(value) + std::numeric_limits<double>::denorm_min();
     if (!(std::fabs(again - value) <= bound)) {
         Fail("the printed value parses back too far away", input,
              "value " + Hex(value) + ", printed '" + printed + "', parsed back " + Hex(again));
