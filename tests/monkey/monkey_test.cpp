@@ -668,7 +668,7 @@ private:
             grid->scrollToItem(grid->item(0, 0));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
         }
-        BeforeClick(target);
+        BeforeClick();
         ClickWidget(target);
         AfterClick(target);
     }
@@ -748,7 +748,7 @@ private:
     void Build()
     {
         Action = QStringLiteral("click \"Построить графики \"");
-        BeforeClick(Form1->Button1);
+        BeforeClick();
         ClickWidget(Form1->Button1);
         AfterClick(Form1->Button1);
     }
@@ -756,7 +756,7 @@ private:
     void RestoreScales()
     {
         Action = QStringLiteral("click \"Восстановить масштаб\"");
-        BeforeClick(Form1->Button2);
+        BeforeClick();
         ClickWidget(Form1->Button2);
         AfterClick(Form1->Button2);
     }
@@ -764,13 +764,13 @@ private:
     void ShowCurve()
     {
         Action = QStringLiteral("click \"Показать КНС\"");
-        BeforeClick(Form1->Button3);
+        BeforeClick();
         ClickWidget(Form1->Button3);
         AfterClick(Form1->Button3);
     }
 
     // The buttons' own outcomes, given what the program showed on the way.
-    void BeforeClick(QWidget*)
+    void BeforeClick()
     {
         MemoLinesBefore = Form1->Memo1->Lines().size();
     }
