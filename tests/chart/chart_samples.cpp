@@ -1,6 +1,7 @@
 #include "chart_samples.h"
 
 #include "chart/TChart.h"
+#include "ui/ChartSetup.h"
 
 #include <algorithm>
 #include <array>
@@ -54,54 +55,7 @@ double FluxAt(const std::vector<std::array<double, 2>>& points, double um)
 
 void ConfigureCharacteristicsChart(TChart& chart)
 {
-    chart.Color = clWhite;
-    chart.BevelWidth = 0;
-    chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Title.Text = QStringList{QString()};
-    chart.Foot.Visible = false;
-    chart.Legend.Visible = false;
-    chart.MarginLeft = chart.MarginTop = chart.MarginRight = chart.MarginBottom = 0;
-    chart.View3D = false;
-    chart.ClipPoints = false;
-    chart.TopAxis->Visible = false;
-    chart.TopAxis->Axis.Visible = false;
-    chart.RightAxis->Visible = false;
-
-    TChartAxis& bottom = *chart.BottomAxis;
-    bottom.Axis.Color = clWhite;
-    bottom.Axis.Style = psDashDot;
-    bottom.Grid.Color = ColorFromPacked(14342874);
-    bottom.Grid.Style = psSolid;
-    bottom.Increment = 0.1;
-    bottom.LabelsSeparation = 20;
-    bottom.LabelStyle = talValue;
-    bottom.TickLength = 6;
-    bottom.MinorTickLength = 3;
-    bottom.MinorTickCount = 4;
-    bottom.TicksInner.Visible = false;
-
-    TChartAxis& left = *chart.LeftAxis;
-    left.Axis.Color = clWhite;
-    left.Axis.Width = 1;
-    left.Grid.Color = ColorFromPacked(14211288);
-    left.Grid.Style = psSolid;
-    left.TickLength = 6;
-    left.MinorTickLength = 3;
-    left.MinorTickCount = 4;
-
-    const QColor colors[6] = {clGreen, ColorFromPacked(4227072), ColorFromPacked(4227072), clNavy,
-                              ColorFromPacked(4194368), ColorFromPacked(4194368)};
-    for (int i = 0; i < 6; ++i) {
-        TLineSeries* s = chart.AddSeries();
-        s->SetSeriesColor(colors[i]);
-        s->Marks.Visible = false;
-        s->Pointer.HorizSize = s->Pointer.VertSize = 4;
-        s->Pointer.Visible = i < 4;
-        s->Pointer.Style = i < 4 ? psCross : (i == 4 ? psDiagCross : psTriangle);
-        s->Pointer.InflateMargins = i != 0;
-    }
-    chart.Series(4)->Title = QStringLiteral("Abces");
+    SetUpCharacteristicsChart(chart);
 }
 
 void FillCharacteristics(TChart& chart)
@@ -142,29 +96,7 @@ void FillCharacteristics(TChart& chart)
 
 void ConfigureCurveChart(TChart& chart)
 {
-    chart.Color = clWhite;
-    chart.BevelOuter = bvNone;
-    chart.BorderWidth = 1;
-    chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Legend.Visible = false;
-    chart.View3D = false;
-    for (TChartAxis* axis : {chart.BottomAxis, chart.LeftAxis}) {
-        axis->Grid.Color = clSilver;
-        axis->Grid.Style = psSolid;
-        axis->GridCentered = true;
-    }
-    chart.BottomAxis->Increment = 1;
-    chart.LeftAxis->Increment = 0.01;
-    chart.LeftAxis->TickOnLabelsOnly = false;
-
-    TLineSeries* s = chart.AddSeries();
-    s->SetSeriesColor(clBlack);
-    s->Pointer.Visible = true;
-    s->Pointer.Style = psCross;
-    s->Pointer.HorizSize = s->Pointer.VertSize = 3;
-    s->Pointer.InflateMargins = true;
-    s->Marks.Visible = false;
+    SetUpCurveChart(chart);
 }
 
 void FillCurve(TChart& chart)

@@ -1,0 +1,15 @@
+#pragma once
+// How the two chart windows set up their charts: axes, pens, margins and the
+// series with their colours and markers. Kept apart from the windows so the
+// chart's own samples and benchmarks draw exactly what the user sees.
+#include <array>
+
+class TChart;
+class TLineSeries;
+
+// Configures the characteristics chart and adds its six series: the three
+// branches, the weighted sum, the abscissa line and the ordinate line.
+std::array<TLineSeries*, 6> SetUpCharacteristicsChart(TChart& chart);
+
+// Configures the curve chart and adds its one series of B against H.
+TLineSeries* SetUpCurveChart(TChart& chart);
