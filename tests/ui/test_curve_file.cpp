@@ -2,6 +2,7 @@
 // a load changes on screen and in which order, and that a cancelled or
 // refused command leaves the program as it was.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void loadWithAnotherCountRebuilds();
     void cancelledCommandsChangeNothingOnScreen();
     void refusedFileChangesNothing();
+    void shorterCurveLeavesTheHiddenColumnsAsTheyWere();
+    void savingOverAnExistingCurveFileReplacesIt();
 
 private:
     QTemporaryDir folder;
@@ -144,6 +147,53 @@ void CurveFileTest::refusedFileChangesNothing()
         QVERIFY(ScreenState::Now() == before);
         QCOMPARE(Form1->Curve.CurvePointCount, 10);
     }
+}
+
+void CurveFileTest::shorterCurveLeavesTheHiddenColumnsAsTheyWere()
+{
+    ProgramRun run;
+    Form1->Edit7->setText(QStringLiteral("5"));
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("five")));
+    Form1->N12Click();
+    Form1->Edit7->setText(QStringLiteral("15"));
+    Form1->StringGrid1->SetCell(7, 0, QStringLiteral("999"));
+    Form1->StringGrid1->SetCell(16, 1, Local(QStringLiteral("1,75")));
+    QStringList hiddenAfterLoad;
+    for (int column = 7; column <= 16; ++column)
+        hiddenAfterLoad << Form1->StringGrid1->Cell(column, 0) << Form1->StringGrid1->Cell(column, 1);
+
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("five.kns")));
+    Form1->N11Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->Edit7->text(), QStringLiteral("5"));
+    QCOMPARE(Form1->StringGrid1->ColumnCount(), 7);
+    QCOMPARE(Form4->Series1->Count(), 6);
+    QStringList hidden;
+    for (int column = 7; column <= 16; ++column)
+        hidden << Form1->StringGrid1->Cell(column, 0) << Form1->StringGrid1->Cell(column, 1);
+    QCOMPARE(hidden, hiddenAfterLoad);
+
+    // Raising the count again shows the old text, and the rebuild reads it.
+    Form1->Edit7->setText(QStringLiteral("15"));
+    QCOMPARE(Form1->StringGrid1->ColumnCount(), 17);
+    QCOMPARE(Form1->Curve.CurveH[15 + 6], 999.0);
+    QCOMPARE(Form1->Curve.CurveB[15 + 15], 1.75);
+    QCOMPARE(Form1->Curve.CurveB[15 - 15], -1.75);
+}
+
+void CurveFileTest::savingOverAnExistingCurveFileReplacesIt()
+{
+    ProgramRun run;
+    QFile old(Path(QStringLiteral("steel.kns")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older curve");
+    old.close();
+
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("steel.kns")));
+    Form1->N12Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(QFileInfo(Path(QStringLiteral("steel.kns"))).size(), 664);
+    QVERIFY(!QFileInfo::exists(Path(QStringLiteral("steel.kns.kns"))));
 }
 
 QTEST_MAIN(CurveFileTest)
