@@ -1,12 +1,14 @@
 // Writes the generated seed files of the fuzz corpora:
 //   <corpus>/kns_record/default.kns   the built-in curve, n = 10, as a save writes it
 //   <corpus>/kns_record/points20.kns  a 20-point curve that fills all 41 entries
+//   <corpus>/kns_record/largest_double.kns  one point at the largest double
 //   <corpus>/jpeg_decoder/gen_*.jpg   small JPEGs in the encodings libjpeg offers
 // The embedded schematic pictures are copied next to them by the build
 // target that runs this program (fuzz_seed_files); the outputs are committed.
 #include <cmath>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,17 @@ void WriteCurves(const std::string& dir) {
     FillKnsRecord(record, curve);
     const KnsBytes bytes20 = EncodeKnsRecord(record);
     WriteBytes(dir + "/points20.kns", bytes20.data(), bytes20.size());
+
+    // One point at the largest double: finite, so the load takes it, but its
+    // 15-digit text lies beyond the range and the rebuild reports an overflow.
+    KnsRecord largest;
+    largest.Count = 1;
+    largest.H[0] = -std::numeric_limits<double>::max();
+    largest.H[2] = std::numeric_limits<double>::max();
+    largest.B[0] = -1.5;
+    largest.B[2] = 1.5;
+    const KnsBytes largestBytes = EncodeKnsRecord(largest);
+    WriteBytes(dir + "/largest_double.kns", largestBytes.data(), largestBytes.size());
 }
 
 struct JpegKind {
