@@ -13,6 +13,12 @@ public:
 
 public slots:
     void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool LabelsFitted = false;
 };
 
 extern TForm_About* Form_About;

@@ -8,7 +8,7 @@
 
 void CreateWindows()
 {
-    InstallFontSubstitutes();
+    InstallFontResolution();
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form_About = new TForm_About;

@@ -1,11 +1,34 @@
 #include "ui/controls/CurveGrid.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 namespace {
 constexpr int kRows = 2;
 constexpr int kColumnWidth = 36;
 constexpr int kRowHeight = 20;
+
+// The fixed title column: silver, with a grey line right and below each
+// title. Painted here rather than by a style sheet, which would put the
+// whole grid through the CSS machinery.
+class TitleColumn final : public QHeaderView {
+public:
+    explicit TitleColumn(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(rect, QColor(0xc0, 0xc0, 0xc0));
+        painter->setPen(QColor(0x80, 0x80, 0x80));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(Qt::black);
+        const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        painter->drawText(rect.adjusted(2, 0, -1, -1), int(defaultAlignment()), title);
+        painter->restore();
+    }
+};
 }  // namespace
 
 CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextColumns - 1, parent)
@@ -14,16 +37,14 @@ CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextCo
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultSectionSize(kColumnWidth);
 
-    QHeaderView* titles = verticalHeader();
+    auto* titles = new TitleColumn(this);
+    setVerticalHeader(titles);
     titles->setSectionResizeMode(QHeaderView::Fixed);
     titles->setMinimumSectionSize(1);
     titles->setDefaultSectionSize(kRowHeight);
     titles->setFixedWidth(kColumnWidth);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setSectionsClickable(false);
-    titles->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: #c0c0c0; color: #000000; padding-left: 2px;"
-        " border: none; border-right: 1px solid #808080; border-bottom: 1px solid #808080; }"));
     for (int row = 0; row < kRows; ++row) {
         setVerticalHeaderItem(row, new QTableWidgetItem());
         verticalHeader()->resizeSection(row, kRowHeight);

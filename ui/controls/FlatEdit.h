@@ -9,4 +9,7 @@ class FlatEdit : public QLineEdit {
 
 public:
     explicit FlatEdit(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

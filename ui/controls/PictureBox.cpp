@@ -16,7 +16,28 @@ void PictureBox::SetImage(const QImage& image)
 void PictureBox::SetDrawing(Drawing drawing)
 {
     Draw = std::move(drawing);
+    Rendered = QImage();
     update();
+}
+
+const QImage& PictureBox::RenderedDrawing()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!Draw) {
+        Rendered = QImage();
+    } else if (Rendered.isNull() || RenderedRatio != ratio || RenderedSize != size()) {
+        // Text laid out anew on every paint costs more than the rest of the
+        // window's first paint; a bitmap at the screen's own resolution
+        // looks the same.
+        RenderedRatio = ratio;
+        RenderedSize = size();
+        Rendered = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        Rendered.setDevicePixelRatio(ratio);
+        Rendered.fill(Qt::transparent);
+        QPainter painter(&Rendered);
+        Draw(painter);
+    }
+    return Rendered;
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
@@ -25,5 +46,5 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (!Picture.isNull())
         painter.drawImage(QPoint(0, 0), Picture);
     if (Draw)
-        Draw(painter);
+        painter.drawImage(QPoint(0, 0), RenderedDrawing());
 }

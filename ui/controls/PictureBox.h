@@ -21,6 +21,10 @@ public:
     void SetDrawing(Drawing drawing);
     const QImage& Image() const { return Picture; }
 
+    // The drawing as the box last painted it: made once, at the box's size and
+    // device pixel ratio, and made again only when either of them changes.
+    const QImage& RenderedDrawing();
+
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
 
@@ -30,4 +34,7 @@ protected:
 private:
     QImage Picture;
     Drawing Draw;
+    QImage Rendered;
+    QSize RenderedSize;
+    qreal RenderedRatio = 0;
 };

@@ -1,10 +1,11 @@
 #include "ui/pictures/formula_drawing.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStringList>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -26,13 +27,26 @@ struct Run {
     Style style;
 };
 
+// One installed family, asked for alone: a list of alternatives would make Qt
+// sort every installed font for fallbacks, once per style and script.
+// Liberation Serif has the metrics of Times New Roman; DejaVu Serif is the
+// fallback every Linux desktop has. Both carry Cyrillic and Greek.
+const QString& SerifFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& candidate : {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                                         QStringLiteral("DejaVu Serif")})
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        return QStringLiteral("Serif");
+    }();
+    return family;
+}
+
 QFont SerifFont(qreal pixelSize, bool italic)
 {
-    QFont font;
-    // Liberation Serif has the metrics of Times New Roman; DejaVu Serif is the
-    // fallback every Linux desktop has. Both carry Cyrillic and Greek.
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("DejaVu Serif")});
+    QFont font(SerifFamily());
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(static_cast<int>(pixelSize));
     font.setItalic(italic);
@@ -71,15 +85,29 @@ QList<Run> FormulaRuns()
     return runs;
 }
 
-// The formula as outlines in natural pixels: one line, its ink starting at
-// the left margin and centred vertically in the 33-pixel height.
-QPainterPath FormulaPath()
+struct PlacedRun {
+    QString text;
+    QFont font;
+    QPointF origin;  // of the baseline
+};
+
+// The formula laid out in natural pixels: one line, its ink starting at the
+// left margin and centred vertically in the 33-pixel height. The runs are
+// drawn as text, not as outlines, so the glyphs come from the font engine's
+// cache.
+struct FormulaLayout {
+    QList<PlacedRun> runs;
+    QTransform place;  // from the line's own coordinates to natural pixels
+};
+
+FormulaLayout LayOutFormula()
 {
     const QFont letterFont = SerifFont(kLetterSize, true);
     const QFont signFont = SerifFont(kLetterSize, false);
     const QFont indexFont = SerifFont(kIndexSize, true);
 
-    QPainterPath path;
+    FormulaLayout layout;
+    QRectF ink;
     qreal x = 0.0;
     Style previous = Style::Sign;
     for (const Run& run : FormulaRuns()) {
@@ -88,20 +116,20 @@ QPainterPath FormulaPath()
                                                        : indexFont;
         if (run.style == Style::Sign && previous != Style::Sign)
             x += kItalicOverhang;
-        const qreal baseline = run.style == Style::Index ? kIndexDrop : 0.0;
-        path.addText(QPointF(x, baseline), font, run.text);
-        x += QFontMetricsF(font).horizontalAdvance(run.text);
+        const QPointF origin(x, run.style == Style::Index ? kIndexDrop : 0.0);
+        const QFontMetricsF metrics(font);
+        ink |= metrics.tightBoundingRect(run.text).translated(origin);
+        layout.runs.append({run.text, font, origin});
+        x += metrics.horizontalAdvance(run.text);
         previous = run.style;
     }
 
-    const QRectF ink = path.boundingRect();
     const qreal room = kFormulaSize.width() - 2 * kMargin;
     const qreal scale = ink.width() > room ? room / ink.width() : 1.0;
-    QTransform place;
-    place.translate(kMargin, kFormulaSize.height() / 2.0);
-    place.scale(scale, scale);
-    place.translate(-ink.left(), -ink.center().y());
-    return place.map(path);
+    layout.place.translate(kMargin, kFormulaSize.height() / 2.0);
+    layout.place.scale(scale, scale);
+    layout.place.translate(-ink.left(), -ink.center().y());
+    return layout;
 }
 
 }  // namespace
@@ -112,11 +140,18 @@ void PaintFormula(QPainter& painter, const QRectF& rect)
         return;
     const qreal scale = std::min(rect.width() / kFormulaSize.width(),
                                  rect.height() / kFormulaSize.height());
+    const FormulaLayout layout = LayOutFormula();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.translate(rect.left(), rect.top() + (rect.height() - kFormulaSize.height() * scale) / 2);
     painter.scale(scale, scale);
-    painter.fillPath(FormulaPath(), QColor::fromRgb(kFormulaInk));
+    painter.setTransform(layout.place, true);
+    painter.setPen(QColor::fromRgb(kFormulaInk));
+    for (const PlacedRun& run : layout.runs) {
+        painter.setFont(run.font);
+        painter.drawText(run.origin, run.text);
+    }
     painter.restore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The formula of the summed characteristic, shown by picture Image2:
 //     ΣФ(U_M) = K_1Ф_1(U_M) + K_2Ф_2(U_M) + K_3Ф_3(U_M)
-// drawn as vectors at run time, so it stays sharp at any scale.
+// drawn as text at run time, at the resolution of whatever it is drawn on, so
+// it stays sharp at any scale.
 #include <QImage>
 #include <QRectF>
 #include <QSize>
