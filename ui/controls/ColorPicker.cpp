@@ -1,27 +1,88 @@
 #include "ui/controls/ColorPicker.h"
 
-#include <QPainter>
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
+
+#include <vector>
 
 #include "ui/controls/NamedColors.h"
 
 namespace {
-QPixmap Swatch(const QColor& color)
+
+constexpr QSize kSwatchSize(14, 10);
+
+// The colour with a black outline, set pixel by pixel: a painter would leave
+// a paint engine behind in every swatch.
+QIcon Swatch(const QColor& color)
 {
-    QPixmap pixmap(14, 10);
-    pixmap.fill(color);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
-    return pixmap;
+    QImage image(kSwatchSize, QImage::Format_RGB32);
+    image.fill(color);
+    const QRgb black = qRgb(0, 0, 0);
+    for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(x, 0, black);
+        image.setPixel(x, image.height() - 1, black);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        image.setPixel(0, y, black);
+        image.setPixel(image.width() - 1, y, black);
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
+
+// The list of named colours. A swatch is made when the list first shows it:
+// the closed picker shows one item, and most runs never open it.
+class NamedColorModel final : public QAbstractListModel {
+public:
+    explicit NamedColorModel(QObject* parent) : QAbstractListModel(parent), Colors(PickerColors())
+    {
+        Swatches.resize(Colors.size());
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(Colors.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount(QModelIndex()))
+            return QVariant();
+        const NamedColor& named = Colors[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return named.Name;
+        case Qt::DecorationRole: {
+            QIcon& swatch = Swatches[static_cast<std::size_t>(index.row())];
+            if (swatch.isNull())
+                swatch = Swatch(named.Color);
+            return swatch;
+        }
+        case Qt::UserRole:
+            return named.Color;
+        default:
+            return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    std::vector<NamedColor> Colors;
+    mutable std::vector<QIcon> Swatches;
+};
+
 }  // namespace
 
 ColorPicker::ColorPicker(QWidget* parent) : QComboBox(parent)
 {
-    setIconSize(QSize(14, 10));
-    for (const NamedColor& named : PickerColors())
-        addItem(QIcon(Swatch(named.Color)), named.Name, named.Color);
+    setIconSize(kSwatchSize);
+    setModel(new NamedColorModel(this));
     connect(this, &QComboBox::activated, this, &ColorPicker::Changed);
 }
 
