@@ -8,12 +8,24 @@ constexpr int kRows = 2;
 constexpr int kColumnWidth = 36;
 constexpr int kRowHeight = 20;
 
+// Sections as large as the grid sets them, never as their contents: the
+// table asks both headers for their size many times while it is set up, and
+// measuring forty column titles each time costs more than the rest of the
+// grid.
+class FixedHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return QSize(kColumnWidth, kRowHeight); }
+};
+
 // The fixed title column: silver, with a grey line right and below each
 // title. Painted here rather than by a style sheet, which would put the
 // whole grid through the CSS machinery.
-class TitleColumn final : public QHeaderView {
+class TitleColumn final : public FixedHeader {
 public:
-    explicit TitleColumn(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    explicit TitleColumn(QWidget* parent) : FixedHeader(Qt::Vertical, parent) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
@@ -31,8 +43,10 @@ protected:
 };
 }  // namespace
 
-CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextColumns - 1, parent)
+CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(parent)
 {
+    // The headers are in place before the rows and columns exist.
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
     horizontalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultSectionSize(kColumnWidth);
@@ -45,6 +59,8 @@ CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(kRows, magcirc::kGridTextCo
     titles->setFixedWidth(kColumnWidth);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setSectionsClickable(false);
+    setRowCount(kRows);
+    setColumnCount(magcirc::kGridTextColumns - 1);
     for (int row = 0; row < kRows; ++row) {
         setVerticalHeaderItem(row, new QTableWidgetItem());
         verticalHeader()->resizeSection(row, kRowHeight);

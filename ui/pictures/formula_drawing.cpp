@@ -89,6 +89,7 @@ struct PlacedRun {
     QString text;
     QFont font;
     QPointF origin;  // of the baseline
+    qreal scale;     // of the font's size
 };
 
 // The formula laid out in natural pixels: one line, its ink starting at the
@@ -104,23 +105,25 @@ FormulaLayout LayOutFormula()
 {
     const QFont letterFont = SerifFont(kLetterSize, true);
     const QFont signFont = SerifFont(kLetterSize, false);
-    const QFont indexFont = SerifFont(kIndexSize, true);
+    // The indices are the letters' font drawn smaller: unhinted glyphs scale
+    // exactly, and a font of its own would be one more font to load.
+    const qreal indexScale = kIndexSize / kLetterSize;
 
     FormulaLayout layout;
     QRectF ink;
     qreal x = 0.0;
     Style previous = Style::Sign;
     for (const Run& run : FormulaRuns()) {
-        const QFont& font = run.style == Style::Letter ? letterFont
-                            : run.style == Style::Sign ? signFont
-                                                       : indexFont;
+        const QFont& font = run.style == Style::Sign ? signFont : letterFont;
+        const qreal scale = run.style == Style::Index ? indexScale : 1.0;
         if (run.style == Style::Sign && previous != Style::Sign)
             x += kItalicOverhang;
         const QPointF origin(x, run.style == Style::Index ? kIndexDrop : 0.0);
         const QFontMetricsF metrics(font);
-        ink |= metrics.tightBoundingRect(run.text).translated(origin);
-        layout.runs.append({run.text, font, origin});
-        x += metrics.horizontalAdvance(run.text);
+        const QRectF runInk = metrics.tightBoundingRect(run.text);
+        ink |= QRectF(runInk.topLeft() * scale, runInk.size() * scale).translated(origin);
+        layout.runs.append({run.text, font, origin, scale});
+        x += metrics.horizontalAdvance(run.text) * scale;
         previous = run.style;
     }
 
@@ -149,8 +152,12 @@ void PaintFormula(QPainter& painter, const QRectF& rect)
     painter.setTransform(layout.place, true);
     painter.setPen(QColor::fromRgb(kFormulaInk));
     for (const PlacedRun& run : layout.runs) {
+        painter.save();
+        painter.translate(run.origin);
+        painter.scale(run.scale, run.scale);
         painter.setFont(run.font);
-        painter.drawText(run.origin, run.text);
+        painter.drawText(QPointF(0, 0), run.text);
+        painter.restore();
     }
     painter.restore();
 }
