@@ -2,6 +2,7 @@
 // edits, the silver title column of the grid, the colour swatches, the
 // labels with an index, and labels wide enough for their text.
 #include <QFontMetrics>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTest>
 
@@ -101,6 +102,11 @@ void LookTest::swatchesShowTheirColourInABlackOutline()
         QCOMPARE(swatch.pixel(7, 5), colour.rgb());
         QCOMPARE(swatch.pixel(1, 1), colour.rgb());
     }
+    // The open list shows them at the same size as the closed picker.
+    run.ShowMainWindow();
+    Form1->ColorBox2->showPopup();
+    QCOMPARE(Form1->ColorBox2->view()->iconSize(), QSize(14, 10));
+    Form1->ColorBox2->hidePopup();
 }
 
 // "Lδ" with a small "1" after it, sitting lower than the letters.

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStyleOptionComboBox>
 
 #include <vector>
 
@@ -81,9 +82,24 @@ private:
 
 ColorPicker::ColorPicker(QWidget* parent) : QComboBox(parent)
 {
-    setIconSize(kSwatchSize);
+    // The icon size is given to the closed picker through its style option:
+    // setting it on the picker would build the drop-down list, which is
+    // then left to the first time it opens.
     setModel(new NamedColorModel(this));
     connect(this, &QComboBox::activated, this, &ColorPicker::Changed);
+}
+
+void ColorPicker::showPopup()
+{
+    if (iconSize() != kSwatchSize)
+        setIconSize(kSwatchSize);
+    QComboBox::showPopup();
+}
+
+void ColorPicker::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    option->iconSize = kSwatchSize;
 }
 
 QColor ColorPicker::Selected() const

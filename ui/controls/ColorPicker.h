@@ -16,6 +16,11 @@ public:
     // Named as uic calls it for the property above; an unknown name is ignored.
     void setSelectedName(const QString& name);
 
+    void showPopup() override;
+
 signals:
     void Changed();
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
 };
