@@ -8,10 +8,10 @@ constexpr int kRows = 2;
 constexpr int kColumnWidth = 36;
 constexpr int kRowHeight = 20;
 
-// Sections as large as the grid sets them, never as their contents: the
-// table asks both headers for their size many times while it is set up, and
-// measuring forty column titles each time costs more than the rest of the
-// grid.
+// Sections as large as the grid sets them, never as their contents: while
+// the table is set up it asks both headers for their size hint again and
+// again, and each time a header would measure every one of its forty
+// sections through the style.
 class FixedHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
