@@ -35,6 +35,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
+  xvfb xauth
   clang libclang-rt-14-dev
 )
 
