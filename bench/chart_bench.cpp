@@ -11,11 +11,11 @@
 
 namespace {
 
-void PaintCharacteristicsChart(benchmark::State& state)
+void PaintChart(benchmark::State& state, void (*configure)(TChart&), void (*fill)(TChart&))
 {
     TChart chart;
-    chart_samples::ConfigureCharacteristicsChart(chart);
-    chart_samples::FillCharacteristics(chart);
+    configure(chart);
+    fill(chart);
     chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -25,23 +25,11 @@ void PaintCharacteristicsChart(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(PaintCharacteristicsChart)->Unit(benchmark::kMicrosecond);
-
-void PaintCurveChart(benchmark::State& state)
-{
-    TChart chart;
-    chart_samples::ConfigureCurveChart(chart);
-    chart_samples::FillCurve(chart);
-    chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
-    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        chart.Render(painter);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-BENCHMARK(PaintCurveChart)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PaintChart, PaintCharacteristicsChart, chart_samples::ConfigureCharacteristicsChart,
+                  chart_samples::FillCharacteristics)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PaintChart, PaintCurveChart, chart_samples::ConfigureCurveChart, chart_samples::FillCurve)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

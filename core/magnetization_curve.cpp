@@ -25,13 +25,18 @@ std::string PointCountOutOfRangeMessage(std::int32_t count) {
     return buffer;
 }
 
+void LoadDefaultCurve(MagnetizationCurve& curve) {
+    curve.CurvePointCount = kDefaultPointCount;
+    curve.CurveLastIndex = 2 * kDefaultPointCount;
+    for (int i = 0; i <= curve.CurveLastIndex; ++i) {
+        curve.CurveH[i] = DefaultCurveH[i];
+        curve.CurveB[i] = DefaultCurveB[i];
+    }
+}
+
 void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSeparator) {
     table.SetCellText(0, 0, kCurveHeaderH);
     table.SetCellText(0, 1, kCurveHeaderB);
-
-    curve.CurvePointCount = kDefaultPointCount;
-    curve.CurveLastIndex = 2 * kDefaultPointCount;
-    const int n = curve.CurvePointCount;
 
     // Every column the grid can ever show starts as zero, hidden ones too, so
     // raising the count later reveals "0" rather than an empty cell.
@@ -40,16 +45,14 @@ void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSepar
         table.SetCellText(column, 0, zero);
         table.SetCellText(column, 1, zero);
     }
+    const int n = kDefaultPointCount;
     for (int i = 0; i <= n; ++i) {
         table.SetCellText(i + 1, 0, FormatGeneral(DefaultCurveH[n + i], decimalSeparator));
         table.SetCellText(i + 1, 1, FormatGeneral(DefaultCurveB[n + i], decimalSeparator));
     }
 
     // The store takes the constants themselves, not their printed text.
-    for (int i = 0; i <= curve.CurveLastIndex; ++i) {
-        curve.CurveH[i] = DefaultCurveH[i];
-        curve.CurveB[i] = DefaultCurveB[i];
-    }
+    LoadDefaultCurve(curve);
 }
 
 void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText,

@@ -56,6 +56,10 @@ inline constexpr const char* kPointCountOutOfRangeFormat =
 // kPointCountOutOfRangeFormat with the count filled in.
 std::string PointCountOutOfRangeMessage(std::int32_t count);
 
+// Puts the built-in curve into the store: n = 10 and entries 0..20 copied
+// from the constants; entries above 20 keep what they hold.
+void LoadDefaultCurve(MagnetizationCurve& curve);
+
 // Headers, "0" into columns 1..40, the default curve into columns 1..11, and
 // the default curve copied into the store with n = 10.
 void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSeparator);

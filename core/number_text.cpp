@@ -27,6 +27,18 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+// Both number syntaxes open with blanks and an optional sign.
+std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == kBlank) ++pos;
+    negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    return pos;
+}
+
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
     throw Error("'" + std::string(text) + "' is not a valid floating point value");
 }
@@ -95,15 +107,9 @@ std::string FormatGeneral(double value, char decimalSeparator) {
 }
 
 double ParseFloat(std::string_view text, char decimalSeparator) {
-    std::size_t pos = 0;
     const std::size_t end = text.size();
-    while (pos < end && text[pos] == kBlank) ++pos;
-
     bool negative = false;
-    if (pos < end && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
+    std::size_t pos = SkipBlanksAndSign(text, negative);
 
     std::string integerDigits;
     std::string fractionDigits;
@@ -172,15 +178,9 @@ double ParseFloat(std::string_view text, char decimalSeparator) {
 }
 
 std::int32_t ParseInteger(std::string_view text) {
-    std::size_t pos = 0;
     const std::size_t end = text.size();
-    while (pos < end && text[pos] == kBlank) ++pos;
-
     bool negative = false;
-    if (pos < end && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
+    std::size_t pos = SkipBlanksAndSign(text, negative);
 
     int base = 10;
     if (pos < end && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {

@@ -57,12 +57,7 @@ inline CircuitParameters DefaultParameters() {
 
 inline MagnetizationCurve DefaultCurve() {
     MagnetizationCurve curve;
-    curve.CurvePointCount = 10;
-    curve.CurveLastIndex = 20;
-    for (int i = 0; i <= 20; ++i) {
-        curve.CurveH[i] = DefaultCurveH[i];
-        curve.CurveB[i] = DefaultCurveB[i];
-    }
+    LoadDefaultCurve(curve);
     return curve;
 }
 

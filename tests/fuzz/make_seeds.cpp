@@ -33,12 +33,7 @@ void WriteCurves(const std::string& dir) {
     // What the save writes after start-up: count 10, entries 0..20, zeros above.
     KnsRecord record;
     MagnetizationCurve curve;
-    curve.CurvePointCount = 10;
-    curve.CurveLastIndex = 20;
-    for (int i = 0; i <= 20; ++i) {
-        curve.CurveH[i] = DefaultCurveH[i];
-        curve.CurveB[i] = DefaultCurveB[i];
-    }
+    LoadDefaultCurve(curve);
     FillKnsRecord(record, curve);
     const KnsBytes defaultBytes = EncodeKnsRecord(record);
     WriteBytes(dir + "/default.kns", defaultBytes.data(), defaultBytes.size());

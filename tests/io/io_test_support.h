@@ -19,12 +19,7 @@ inline constexpr std::array<double, 11> kDefaultTableB{0,    0.22, 0.75, 0.93, 1
 // The store as the start-up fill leaves it: n = 10 and the default curve.
 inline MagnetizationCurve DefaultCurveStore() {
     MagnetizationCurve curve;
-    curve.CurvePointCount = 10;
-    curve.CurveLastIndex = 20;
-    for (int i = 0; i <= 20; ++i) {
-        curve.CurveH[i] = DefaultCurveH[i];
-        curve.CurveB[i] = DefaultCurveB[i];
-    }
+    LoadDefaultCurve(curve);
     return curve;
 }
 
