@@ -4,7 +4,7 @@
 // a failure replays exactly:
 //
 //   QT_QPA_PLATFORM=offscreen LC_NUMERIC=<the failing run's locale>
-//   MAGCIRC_MONKEY_SEED=<seed> MAGCIRC_MONKEY_ACTIONS=<index + 1> MAGCIRC_MONKEY_TRACE=1 test_monkey
+//   MAGCIRC_MONKEY_SEED=<seed> MAGCIRC_MONKEY_ACTIONS=<index + 1> MAGCIRC_MONKEY_TRACE=1 monkey_test
 //
 // MAGCIRC_MONKEY_SEED takes one seed or a comma-separated list; every seed
 // starts a fresh run of the program.

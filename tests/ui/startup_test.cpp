@@ -243,4 +243,4 @@ void StartupTest::withoutDisplayTheProgramSaysSo()
 }
 
 QTEST_MAIN(StartupTest)
-#include "test_startup.moc"
+#include "startup_test.moc"
