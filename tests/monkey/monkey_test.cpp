@@ -35,6 +35,7 @@
 #include "chart/TChart.h"
 #include "chart/TLineSeries.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/magnetization_curve.h"
 #include "core/number_text.h"
 #include "io/kns_file.h"
@@ -240,55 +241,20 @@ void TypeText(QWidget* widget, const QString& text)
 
 // ---- The program's messages ---------------------------------------------------
 
-// Every message the program may show, as patterns made from the code's own
-// message builders: each builder is run once with a marker where the variable
-// part goes, and the marker becomes a wildcard.
+// Every message the program may show, as patterns made from the program's
+// catalogue: each {placeholder} becomes a wildcard for what may stand there.
 class KnownMessages {
 public:
-    explicit KnownMessages(const QString& scratchFolder)
+    KnownMessages()
     {
-        const QString marker = QStringLiteral("MONKEYMARKER");
-        AddThrown(QStringLiteral("not a number"), marker,
-                  [&] { magcirc::ParseFloat(ToStd(marker), DecimalSeparator()); });
-        AddThrown(QStringLiteral("not an integer"), marker, [&] { magcirc::ParseInteger(ToStd(marker)); });
-        Add(QStringLiteral("overflow"),
-            QRegularExpression::escape(ErrorReportText(QString::fromUtf8(magcirc::kFloatingPointOverflow))));
-        Add(QStringLiteral("invalid operation"),
-            QRegularExpression::escape(ErrorReportText(QString::fromUtf8(magcirc::kInvalidFloatingPointOperation))));
-        const std::int32_t count = 987654321;
-        Add(QStringLiteral("count out of range"),
-            QRegularExpression::escape(ErrorReportText(ToQString(magcirc::PointCountOutOfRangeMessage(count))))
-                .replace(QString::number(count), QStringLiteral("-?\\d+")));
-
-        // The curve file messages name the file and then the reason after ": ".
-        const QString missing = QDir(scratchFolder).filePath(marker);
-        LoadPattern = FileMessagePattern(missing, [&] {
-            magcirc::KnsRecord record;
-            magcirc::ReadKnsFile(missing, record);
-        });
-        const QString unwritable = QDir(missing).filePath(marker);
-        SavePattern = FileMessagePattern(unwritable, [&] { magcirc::WriteKnsFile(unwritable, magcirc::KnsRecord{}); });
-        Add(QStringLiteral("load refused"), LoadPattern);
-        Add(QStringLiteral("save refused"), SavePattern);
-        // A record refused after it was read: the reason follows the first ": ".
-        magcirc::KnsRecord refused;
-        refused.Count = -1;
-        magcirc::MagnetizationCurve curve;
-        const QString applyText = Thrown([&] {
-            struct : magcirc::CurveTable {
-                std::string CellText(int, int) const override { return {}; }
-                void SetCellText(int, int, const std::string&) override {}
-                void SetColumnCount(int) override {}
-            } table;
-            struct : magcirc::CurvePlot {
-                void ClearPoints() override {}
-                void AddPoint(double, double) override {}
-            } plot;
-            magcirc::ApplyKnsRecord(refused, curve, table, plot, {}, {}, DecimalSeparator());
-        });
-        Add(QStringLiteral("record refused"),
-            QRegularExpression::escape(applyText.left(applyText.indexOf(QStringLiteral(": ")) + 2)) +
-                QStringLiteral(".+"));
+        for (const magcirc::MessageText& message : magcirc::kUserMessages) {
+            // Shown only for a fault: never one of the program's own outcomes.
+            if (message.Name == magcirc::messages::UnknownError.Name)
+                continue;
+            Patterns.emplace_back(FromUtf8(message.Name), Pattern(message));
+        }
+        LoadPattern = Pattern(magcirc::messages::LoadRefused);
+        SavePattern = Pattern(magcirc::messages::SaveRefused);
     }
 
     // The name of the message's kind, or nothing for a message the program
@@ -306,36 +272,29 @@ public:
     bool SaveRefused(const QString& text, const QString& path) const { return Names(SavePattern, text, path); }
 
 private:
-    template <class Body>
-    QString Thrown(Body body)
+    static QString FromUtf8(std::string_view text)
     {
-        try {
-            body();
-        } catch (const std::exception& error) {
-            return ErrorReportText(QString::fromUtf8(error.what()));
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    // The message as the error report shows it, its literal parts escaped
+    // and its placeholders as wildcards: the file as the group "path".
+    static QString Pattern(const magcirc::MessageText& message)
+    {
+        const QString shown = ErrorReportText(FromUtf8(message.Text));
+        static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)\\}"));
+        QString pattern;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(shown)) {
+            pattern += QRegularExpression::escape(shown.mid(at, match.capturedStart() - at));
+            const QString name = match.captured(1);
+            pattern += name == QStringLiteral("file")    ? QStringLiteral("(?<path>.+)")
+                       : name == QStringLiteral("count") ? QStringLiteral("-?\\d+")
+                       : name == QStringLiteral("text")  ? QStringLiteral(".*")
+                                                         : QStringLiteral(".+");
+            at = match.capturedEnd();
         }
-        qFatal("monkey: a message builder did not throw");
-    }
-
-    template <class Body>
-    void AddThrown(const QString& name, const QString& marker, Body body)
-    {
-        Add(name, QRegularExpression::escape(Thrown(body)).replace(marker, QStringLiteral(".*")));
-    }
-
-    // "<prefix><path><separator><reason>." with the path kept as a group.
-    template <class Body>
-    QString FileMessagePattern(const QString& path, Body body)
-    {
-        const QString text = Thrown(body);
-        const QString native = QDir::toNativeSeparators(path);
-        const qsizetype at = text.indexOf(native);
-        const qsizetype reason = text.indexOf(QStringLiteral(": "), at + native.size()) + 2;
-        if (at < 0 || reason < 2)
-            qFatal("monkey: a curve file message does not name its file");
-        return QRegularExpression::escape(text.left(at)) + QStringLiteral("(?<path>.+)") +
-               QRegularExpression::escape(text.mid(at + native.size(), reason - at - native.size())) +
-               QStringLiteral(".+");
+        return pattern + QRegularExpression::escape(shown.mid(at));
     }
 
     static bool Names(const QString& pattern, const QString& text, const QString& path)
@@ -344,8 +303,6 @@ private:
             QRegularExpression(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z")).match(text);
         return match.hasMatch() && match.captured(QStringLiteral("path")) == QDir::toNativeSeparators(path);
     }
-
-    void Add(const QString& name, const QString& pattern) { Patterns.emplace_back(name, pattern); }
 
     std::vector<std::pair<QString, QString>> Patterns;
     QString LoadPattern;
@@ -381,36 +338,6 @@ QString Printed(double value)
     return ToQString(magcirc::FormatGeneral(value, DecimalSeparator()));
 }
 
-// ---- The pictures of one branch and the edits they follow --------------------
-
-struct BranchView {
-    QLineEdit* Gap;
-    PictureBox* PlainLeg;
-    PictureBox* GappedLeg;
-    QLineEdit* Mmf;
-    PictureBox* Coil;
-    PictureBox* CurrentRight;
-    PictureBox* CurrentLeft;
-    PictureBox* MmfUp;
-    PictureBox* MmfDown;
-    EditableCombo* Direction;
-    PictureBox* FluxDown;
-    PictureBox* FluxUp;
-};
-
-std::vector<BranchView> Branches()
-{
-    TForm1& f = *Form1;
-    return {
-        {f.Edit4, f.Image4, f.Image5, f.Edit_F1, f.Image3, f.Image18, f.Image19, f.Image20, f.Image21, f.ComboBox1,
-         f.Image12, f.Image13},
-        {f.Edit5, f.Image6, f.Image7, f.Edit_F2, f.Image11, f.Image22, f.Image23, f.Image24, f.Image25, f.ComboBox2,
-         f.Image14, f.Image15},
-        {f.Edit6, f.Image8, f.Image9, f.Edit_F3, f.Image10, f.Image26, f.Image27, f.Image28, f.Image29, f.ComboBox3,
-         f.Image16, f.Image17},
-    };
-}
-
 std::optional<double> Parsed(const QLineEdit* edit)
 {
     try {
@@ -439,7 +366,7 @@ void Drag(QWidget* widget, Qt::MouseButton button, QPoint from, QPoint to)
 class Monkey {
 public:
     Monkey(std::uint64_t seed, ProgramRun& run, const QString& folder)
-        : Seed(seed), Dice(seed), Run(run), Folder(folder), Messages(folder)
+        : Seed(seed), Dice(seed), Run(run), Folder(folder)
     {
         MemoLines = Form1->Memo1->Lines().size();
     }
@@ -788,9 +715,10 @@ private:
             const std::array<QCheckBox*, 3> ticks{f.CheckBox1, f.CheckBox2, f.CheckBox3};
             for (int k = 0; k < 3; ++k) {
                 const int expected = ticks[k]->isChecked() ? entries : 0;
-                if (Form2->SeriesNumber(k + 1)->Count() != expected)
+                const TLineSeries* series = Form2->Series(magcirc::BranchSeries(k));
+                if (series->Count() != expected)
                     Problems << QStringLiteral("a quiet build left %1 points in Series%2, not %3")
-                                    .arg(Form2->SeriesNumber(k + 1)->Count())
+                                    .arg(series->Count())
                                     .arg(k + 1)
                                     .arg(expected);
             }
@@ -1214,14 +1142,15 @@ private:
         }
 
         // The schematic follows each field's last text that was a number.
-        for (const BranchView& branch : Branches()) {
+        // The widget table is the window's own; the rules checked here are not.
+        for (const TForm1::BranchWidgets& branch : f.Branches) {
             if (branch.PlainLeg->Visible() == branch.GappedLeg->Visible())
                 Problems << QStringLiteral("%1: plain and gapped leg both %2")
-                                .arg(branch.Gap->objectName(),
+                                .arg(branch.GapEdit->objectName(),
                                      branch.PlainLeg->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
-            if (const std::optional<double> gap = Parsed(branch.Gap); gap && branch.PlainLeg->Visible() != (*gap == 0))
+            if (const std::optional<double> gap = Parsed(branch.GapEdit); gap && branch.PlainLeg->Visible() != (*gap == 0))
                 Problems << QStringLiteral("%1 = \"%2\" but the plain leg is %3")
-                                .arg(branch.Gap->objectName(), branch.Gap->text(),
+                                .arg(branch.GapEdit->objectName(), branch.GapEdit->text(),
                                      branch.PlainLeg->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
             const bool coil = branch.Coil->Visible();
             const bool right = branch.CurrentRight->Visible();
@@ -1230,11 +1159,11 @@ private:
                                              branch.MmfDown->Visible() == left)
                                           : !(right || left || branch.MmfUp->Visible() || branch.MmfDown->Visible());
             if (!arrowsAgree)
-                Problems << QStringLiteral("%1: coil and arrows disagree").arg(branch.Mmf->objectName());
-            if (const std::optional<double> mmf = Parsed(branch.Mmf);
+                Problems << QStringLiteral("%1: coil and arrows disagree").arg(branch.MmfEdit->objectName());
+            if (const std::optional<double> mmf = Parsed(branch.MmfEdit);
                 mmf && (coil != (*mmf != 0) || (coil && right != (*mmf > 0))))
                 Problems << QStringLiteral("%1 = \"%2\" but coil %3, right arrow %4")
-                                .arg(branch.Mmf->objectName(), branch.Mmf->text())
+                                .arg(branch.MmfEdit->objectName(), branch.MmfEdit->text())
                                 .arg(coil)
                                 .arg(right);
             const bool down = branch.Direction->ItemIndex() == 0;
@@ -1248,7 +1177,8 @@ private:
         for (int k = 0; k < 4; ++k) {
             const ColorPicker* picker =
                 std::array<const ColorPicker*, 4>{f.ColorBox1, f.ColorBox2, f.ColorBox3, f.ColorBox4}[k];
-            if (Picked[k] && Form2->SeriesNumber(k + 1)->SeriesColor() != picker->Selected())
+            const TLineSeries* series = std::array{Form2->Series1, Form2->Series2, Form2->Series3, Form2->Series4}[k];
+            if (Picked[k] && series->SeriesColor() != picker->Selected())
                 Problems << QStringLiteral("Series%1 is not drawn in %2").arg(k + 1).arg(picker->SelectedName());
         }
 

@@ -44,9 +44,15 @@ bool Near(double actual, double expected)
 QStringList ChartSizes()
 {
     QStringList sizes;
-    for (int number = 1; number <= 6; ++number)
-        sizes << QString::number(Form2->SeriesNumber(number)->Count());
+    for (const magcirc::CharacteristicsSeries series : magcirc::kAllCharacteristicsSeries)
+        sizes << QString::number(Form2->Series(series)->Count());
     return sizes;
+}
+
+// ColorBox1..4 colour Series1..4 of the characteristics chart.
+TLineSeries* PickedSeries(int number)
+{
+    return std::array{Form2->Series1, Form2->Series2, Form2->Series3, Form2->Series4}.at(number - 1);
 }
 }  // namespace
 
@@ -184,14 +190,14 @@ void BuildWindowTest::pickersRecolourTheirSeries()
     ColorPicker* picker = Form1->findChild<ColorPicker*>(QStringLiteral("ColorBox%1").arg(number));
     QTest::keyClick(picker, Qt::Key_Down);
     QCOMPARE(picker->SelectedName(), picked);
-    QCOMPARE(Form2->SeriesNumber(number)->SeriesColor(), colour);
+    QCOMPARE(PickedSeries(number)->SeriesColor(), colour);
     // Points added later are drawn in it.
     Form1->Button1Click();
-    const TLineSeries& series = *Form2->SeriesNumber(number);
+    const TLineSeries& series = *PickedSeries(number);
     QCOMPARE(series.ValueColor(series.Count() - 1), colour);
     for (int other = 1; other <= 4; ++other)
         if (other != number)
-            QVERIFY(Form2->SeriesNumber(other)->SeriesColor() != colour);
+            QVERIFY(PickedSeries(other)->SeriesColor() != colour);
 }
 
 void BuildWindowTest::restoringScalesBeforeAnyBuild()
