@@ -17,9 +17,15 @@ inline constexpr std::array<CharacteristicsSeries, kCharacteristicsSeriesCount> 
     CharacteristicsSeries::Sum,     CharacteristicsSeries::AbscissaLine, CharacteristicsSeries::OrdinateLine};
 
 // The position of the series in the chart's order.
-constexpr std::size_t ChartIndex(CharacteristicsSeries series) { return static_cast<std::size_t>(series); }
+constexpr std::size_t ChartIndex(CharacteristicsSeries series)
+{
+    return static_cast<std::size_t>(series);
+}
 
 // The series of branch k, counted from 0 like every per-branch array.
-constexpr CharacteristicsSeries BranchSeries(int k) { return kAllCharacteristicsSeries.at(static_cast<std::size_t>(k)); }
+constexpr CharacteristicsSeries BranchSeries(int k)
+{
+    return kAllCharacteristicsSeries.at(static_cast<std::size_t>(k));
+}
 
 }  // namespace magcirc

@@ -69,18 +69,23 @@ inline constexpr MessageText ValueNotFinite{
 // The messages a message box may show as a whole; the reasons appear only
 // inside SaveRefused, LoadRefused and CurveRefused.
 inline constexpr std::array kUserMessages{
-    messages::NotAFloat,   messages::NotAnInteger, messages::FloatingPointOverflow,
-    messages::InvalidFloatingPointOperation,       messages::PointCountOutOfRange,
-    messages::SaveRefused, messages::LoadRefused,  messages::CurveRefused,
+    messages::NotAFloat,
+    messages::NotAnInteger,
+    messages::FloatingPointOverflow,
+    messages::InvalidFloatingPointOperation,
+    messages::PointCountOutOfRange,
+    messages::SaveRefused,
+    messages::LoadRefused,
+    messages::CurveRefused,
     messages::UnknownError,
 };
 
 // The reasons of the curve file messages.
 inline constexpr std::array kCurveFileReasons{
-    messages::IsAFolder,     messages::NotARegularFile, messages::FolderMissing,   messages::FolderIsAFile,
-    messages::FileReadOnly,  messages::FolderNotWritable, messages::CannotCreate,  messages::DiskFull,
-    messages::CannotReplace, messages::WriteIncomplete, messages::FileNotFound,    messages::FileNotReadable,
-    messages::CannotOpen,    messages::ReadFailed,      messages::FileEmpty,       messages::FileTooShort,
+    messages::IsAFolder,       messages::NotARegularFile,   messages::FolderMissing, messages::FolderIsAFile,
+    messages::FileReadOnly,    messages::FolderNotWritable, messages::CannotCreate,  messages::DiskFull,
+    messages::CannotReplace,   messages::WriteIncomplete,   messages::FileNotFound,  messages::FileNotReadable,
+    messages::CannotOpen,      messages::ReadFailed,        messages::FileEmpty,     messages::FileTooShort,
     messages::CountOutOfRange, messages::ValueNotFinite,
 };
 

@@ -6,7 +6,8 @@
 namespace magcirc {
 namespace {
 
-TEST(FillMessage, PutsEachValueInPlaceAndNothingElse) {
+TEST(FillMessage, PutsEachValueInPlaceAndNothingElse)
+{
     constexpr MessageText twoParts{"test", "«{file}»: {reason}."};
     const struct {
         const char* what;
@@ -23,10 +24,12 @@ TEST(FillMessage, PutsEachValueInPlaceAndNothingElse) {
         {"a placeholder without a value stays", FillMessage(twoParts, {{"file", "f"}}), "«f»: {reason}."},
         {"a brace that opens nothing", FillMessage(MessageText{"test", "a { b"}, {{"b", "x"}}), "a { b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.filled, c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.filled, c.expected) << c.what;
 }
 
-TEST(FillMessage, FileMessagesNameTheFileBeforeTheReason) {
+TEST(FillMessage, FileMessagesNameTheFileBeforeTheReason)
+{
     const std::string reason = FillMessage(messages::FileTooShort, {{"size", "12"}, {"record", "664"}});
     EXPECT_EQ(FillMessage(messages::LoadRefused, {{"file", "/tmp/a.kns"}, {"reason", reason}}),
               "Не удалось загрузить кривую намагничивания из файла «/tmp/a.kns»: файл слишком короткий: "
