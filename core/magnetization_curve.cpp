@@ -100,21 +100,6 @@ std::string CurveValuesDefect(const CurveValues& values) {
     return {};
 }
 
-namespace {
-
-// The sink's chart calls as the curve store's plot.
-class SinkPlot final : public CurvePlot {
-public:
-    explicit SinkPlot(CurveApplySink& sink) : sink_(sink) {}
-    void ClearPoints() override { sink_.ClearPlot(); }
-    void AddPoint(double x, double y) override { sink_.AddPlotPoint(x, y); }
-
-private:
-    CurveApplySink& sink_;
-};
-
-}  // namespace
-
 void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, CurveApplySink& sink,
                       char decimalSeparator) {
     if (const std::string defect = CurveValuesDefect(values); !defect.empty()) {
@@ -137,9 +122,8 @@ void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, Curv
         sink.SetCellText(i + 1, 1, FormatGeneral(curve.CurveB[n + i], decimalSeparator));
     }
 
-    SinkPlot plot(sink);
-    plot.ClearPoints();
-    PlotCurve(curve, plot);
+    sink.ClearPoints();
+    PlotCurve(curve, sink);
 
     sink.SetPointCountText(FormatGeneral(n, decimalSeparator));
 }

@@ -82,14 +82,11 @@ struct CurveValues {
 std::string CurveValuesDefect(const CurveValues& values);
 
 // What applying a whole curve shows besides the store, each call in the
-// order the user sees it.
-class CurveApplySink {
+// order the user sees it. The sink is the curve chart's plot as well.
+class CurveApplySink : public CurvePlot {
 public:
-    virtual ~CurveApplySink() = default;
     virtual void AppendMemoLine(const std::string& line) = 0;
     virtual void SetCellText(int column, int row, const std::string& text) = 0;  // as CurveTable
-    virtual void ClearPlot() = 0;                                                // the curve chart
-    virtual void AddPlotPoint(double x, double y) = 0;
     virtual void SetPointCountText(const std::string& text) = 0;
 };
 

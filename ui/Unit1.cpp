@@ -62,8 +62,8 @@ public:
     {
         Window.StringGrid1->SetCellText(column, row, text);
     }
-    void ClearPlot() override { Plot.ClearPoints(); }
-    void AddPlotPoint(double x, double y) override { Plot.AddPoint(x, y); }
+    void ClearPoints() override { Plot.ClearPoints(); }
+    void AddPoint(double x, double y) override { Plot.AddPoint(x, y); }
     void SetPointCountText(const std::string& text) override { Window.Edit7->setText(ToQString(text)); }
 
 private:

@@ -201,8 +201,8 @@ void CheckApply(const KnsRecord& record, char separator) {
         void SetCellText(int column, int row, const std::string& text) override {
             table.SetCellText(column, row, text);
         }
-        void ClearPlot() override { plot.ClearPoints(); }
-        void AddPlotPoint(double x, double y) override { plot.AddPoint(x, y); }
+        void ClearPoints() override { plot.ClearPoints(); }
+        void AddPoint(double x, double y) override { plot.AddPoint(x, y); }
         void SetPointCountText(const std::string& text) override {
             countTexts.push_back(text);
             Log('c');

@@ -200,8 +200,8 @@ protected:
             owner_.log.push_back("cell " + std::to_string(column) + "," + std::to_string(row) + " " + text);
             cells[{column, row}] = text;
         }
-        void ClearPlot() override { owner_.log.push_back("clear"); }
-        void AddPlotPoint(double x, double y) override {
+        void ClearPoints() override { owner_.log.push_back("clear"); }
+        void AddPoint(double x, double y) override {
             owner_.log.push_back("point " + std::to_string(x) + " " + std::to_string(y));
         }
         void SetPointCountText(const std::string& text) override { owner_.log.push_back("count " + text); }
