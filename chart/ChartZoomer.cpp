@@ -134,7 +134,10 @@ ChartZoomer::ChartZoomer(TChart* chart) : QObject(chart), Chart(chart)
 
 TZoomState::Axes ChartZoomer::Axes() const
 {
-    return {Chart->BottomAxis, Chart->TopAxis, Chart->LeftAxis, Chart->RightAxis};
+    TZoomState::Axes axes;
+    for (AxisPosition position : AxisPositions)
+        axes[position] = Chart->Axis(position);
+    return axes;
 }
 
 void ChartZoomer::Reset()

@@ -38,6 +38,7 @@ TChart::TChart(QWidget* parent)
       TopAxis(new TChartAxis(true)),
       LeftAxis(new TChartAxis(false)),
       RightAxis(new TChartAxis(false)),
+      // In the order of AxisPosition.
       AxisList{std::unique_ptr<TChartAxis>(BottomAxis), std::unique_ptr<TChartAxis>(TopAxis),
                std::unique_ptr<TChartAxis>(LeftAxis), std::unique_ptr<TChartAxis>(RightAxis)}
 {
@@ -88,7 +89,10 @@ void TChart::ResetZoom()
 
 ChartAxes TChart::PaintedAxes() const
 {
-    return {BottomAxis, TopAxis, LeftAxis, RightAxis};
+    ChartAxes axes;
+    for (AxisPosition position : AxisPositions)
+        axes[position] = Axis(position);
+    return axes;
 }
 
 std::vector<const TLineSeries*> TChart::PaintedSeries() const

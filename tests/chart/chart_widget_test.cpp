@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cfloat>
@@ -48,6 +49,7 @@ private slots:
     void resetZoomOnANeverZoomedChartChangesNothing();
     void zoomSurvivesClearAndAddPoint();
     void pressOutsideThePlotStartsNothing();
+    void rightClickWithoutMovingIsReported();
 
     void labelsUseTheLocaleSeparators();
     void labelsKeepTheirStepAndSpacing_data();
@@ -213,6 +215,33 @@ void ChartWidgetTest::pressOutsideThePlotStartsNothing()
     Drag(*chart, Qt::RightButton, outside, outside + QPoint(100, 100));
     QVERIFY(AllAutomatic(*chart));
     QVERIFY(chart->ZoomState().Restored());
+}
+
+void ChartWidgetTest::rightClickWithoutMovingIsReported()
+{
+    auto chart = CurveChart();
+    QSignalSpy clicks(chart->MouseZoomer(), &ChartZoomer::RightClicked);
+    const QPoint at = PlotCentre(*chart) + QPoint(30, -20);
+
+    QTest::mouseClick(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.takeFirst().at(0).toPoint(), at);
+    QVERIFY(AllAutomatic(*chart)); // a click pans nothing
+
+    // A right drag pans as ever and is no click, even when it comes back to
+    // where it started; neither is a left click.
+    Drag(*chart, Qt::RightButton, at, at + QPoint(25, 0), 2);
+    QVERIFY(!chart->BottomAxis->Automatic);
+    QTest::mousePress(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    MoveWithButtons(*chart, at + QPoint(1, 0), Qt::RightButton);
+    MoveWithButtons(*chart, at, Qt::RightButton);
+    QTest::mouseRelease(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(clicks.count(), 0);
+
+    // Outside the plot there is nothing to pan: a click there is reported.
+    QTest::mouseClick(chart.get(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(clicks.count(), 1);
 }
 
 void ChartWidgetTest::labelsUseTheLocaleSeparators()
