@@ -56,6 +56,13 @@ int main(int argc, char** argv)
     bool ok = Write(characteristics, QStringLiteral("characteristics_chart_%1.png").arg(variant)) &
               Write(curve, QStringLiteral("curve_chart_%1.png").arg(variant));
 
+    // With marks and a note, as an operating point would show them.
+    characteristics.SetMarks({VerticalLineMark(21.5, clNavy), RingMark(21.5, 0, clNavy)});
+    characteristics.SetNote({{QStringLiteral("Um = 21,5 А"), QStringLiteral("Φ1 = 3,1 мВб")}, ChartCorner::BottomLeft});
+    ok = Write(characteristics, QStringLiteral("characteristics_chart_marks_%1.png").arg(variant)) && ok;
+    characteristics.SetMarks({});
+    characteristics.SetNote({});
+
     // The same chart with the pointer resting over the plot, to see the readout.
     const QPoint over = characteristics.Layout().Plot.center().toPoint() + QPoint(120, -60);
     QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
