@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/ChartZoomer.h"
 
-#include "chart/TChart.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
@@ -127,23 +126,15 @@ void PaintRubberBand(QPainter& painter, const QRect& band)
 
 // ---------------------------------------------------------------- zoomer
 
-ChartZoomer::ChartZoomer(TChart* chart) : QObject(chart), Chart(chart)
+ChartZoomer::ChartZoomer(ZoomedChart chart) : QObject(chart.Canvas), Chart(std::move(chart))
 {
-    Chart->installEventFilter(this);
-}
-
-TZoomState::Axes ChartZoomer::Axes() const
-{
-    TZoomState::Axes axes;
-    for (AxisPosition position : AxisPositions)
-        axes[position] = Chart->Axis(position);
-    return axes;
+    Chart.Canvas->installEventFilter(this);
 }
 
 void ChartZoomer::Reset()
 {
-    Zoom.Restore(Axes());
-    Chart->update();
+    Zoom.Restore(Chart.Axes);
+    Chart.Canvas->update();
 }
 
 void ChartZoomer::PaintOverlay(QPainter& painter) const
@@ -154,7 +145,7 @@ void ChartZoomer::PaintOverlay(QPainter& painter) const
 
 bool ChartZoomer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Chart)
+    if (watched != Chart.Canvas)
         return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
@@ -179,12 +170,12 @@ void ChartZoomer::Press(Qt::MouseButton button, QPoint at)
 {
     if (button == Qt::RightButton)
         RightPressAt = at;
-    if (!Chart->Layout().Plot.contains(at))
+    if (!Chart.Layout().Plot.contains(at))
         return;
-    if (button == Qt::LeftButton && Chart->AllowZoom) {
+    if (button == Qt::LeftButton && Chart.AllowZoom()) {
         Band.Start(at);
-        Chart->update();
-    } else if (button == Qt::RightButton && Chart->AllowPanning != pmNone) {
+        Chart.Canvas->update();
+    } else if (button == Qt::RightButton && Chart.AllowPanning() != pmNone) {
         Pan.Start(at);
     }
 }
@@ -195,15 +186,15 @@ void ChartZoomer::Move(Qt::MouseButtons buttons, QPoint at)
         RightPressAt.reset();
     if (Band.Active() && (buttons & Qt::LeftButton)) {
         Band.Move(at);
-        Chart->update();
+        Chart.Canvas->update();
     }
     if (Pan.Active() && (buttons & Qt::RightButton)) {
-        const TChartLayout layout = Chart->Layout();
+        const TChartLayout layout = Chart.Layout();
         if (const auto delta = Pan.Move(at, layout.Plot.contains(at))) {
-            const TPanningMode mode = Chart->AllowPanning;
-            PanAxes(Axes(), layout.Maps(), *delta, mode == pmHorizontal || mode == pmBoth,
+            const TPanningMode mode = Chart.AllowPanning();
+            PanAxes(Chart.Axes, layout.Maps(), *delta, mode == pmHorizontal || mode == pmBoth,
                     mode == pmVertical || mode == pmBoth, Zoom);
-            Chart->update();
+            Chart.Canvas->update();
         }
     }
 }
@@ -214,15 +205,15 @@ void ChartZoomer::Release(Qt::MouseButton button, QPoint at)
         const QPoint from = Band.From();
         switch (Band.Finish(at)) {
         case TRubberBand::Zoom:
-            ZoomAxesTo(Axes(), Chart->Layout().Maps(), from, at, Zoom);
+            ZoomAxesTo(Chart.Axes, Chart.Layout().Maps(), from, at, Zoom);
             break;
         case TRubberBand::Restore:
-            Zoom.Restore(Axes());
+            Zoom.Restore(Chart.Axes);
             break;
         case TRubberBand::Nothing:
             break;
         }
-        Chart->update();
+        Chart.Canvas->update();
     } else if (button == Qt::RightButton) {
         Pan.Stop();
         const bool click = RightPressAt && *RightPressAt == at;

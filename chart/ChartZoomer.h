@@ -11,15 +11,18 @@
 //   right press and release without moving: RightClicked(at)
 
 #include "chart/AxisMap.h"
+#include "chart/ChartLayout.h"
+#include "chart/ChartStyles.h"
 #include "chart/TChartAxis.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 class QPainter;
-class TChart;
+class QWidget;
 
 // Whether the axis scales are the saved ones, and the saved copy. A zoom or
 // pan calls SaveIfRestored before changing any axis; ResetZoom calls Restore.
@@ -92,14 +95,27 @@ void PanAxes(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint delta, 
 // The left-drag zoom rectangle.
 void PaintRubberBand(QPainter& painter, const QRect& band);
 
-// Attached to one chart for the chart's whole life (the chart creates it):
-// watches the chart's mouse events, keeps the drag and the zoom state, and
-// changes the chart's axes. Honours the chart's AllowZoom and AllowPanning.
+// What the zoomer needs of the chart it serves.
+struct ZoomedChart {
+    // Sends the mouse events and is repainted after every change.
+    QWidget* Canvas = nullptr;
+    // The axes a zoom or pan changes; they live as long as the canvas.
+    TZoomState::Axes Axes{};
+    // The layout as the next paint uses it.
+    std::function<TChartLayout()> Layout;
+    // Read at each press, so the chart may change them at any time.
+    std::function<bool()> AllowZoom;
+    std::function<TPanningMode()> AllowPanning;
+};
+
+// Attached to one chart for the chart's whole life (the chart creates it, a
+// child of its canvas): watches the canvas's mouse events, keeps the drag
+// and the zoom state, and changes the axes.
 class ChartZoomer : public QObject {
     Q_OBJECT
 
 public:
-    explicit ChartZoomer(TChart* chart);
+    explicit ChartZoomer(ZoomedChart chart);
 
     const TZoomState& State() const { return Zoom; }
     // Restores the scales saved before the first zoom or pan and repaints.
@@ -120,9 +136,7 @@ private:
     void Press(Qt::MouseButton button, QPoint at);
     void Move(Qt::MouseButtons buttons, QPoint at);
     void Release(Qt::MouseButton button, QPoint at);
-    TZoomState::Axes Axes() const;
-
-    TChart* const Chart;
+    const ZoomedChart Chart;
     TZoomState Zoom;
     TRubberBand Band;
     TPanDrag Pan;

@@ -47,13 +47,21 @@ TChart::TChart(QWidget* parent)
     DecimalSeparator = locale.decimalPoint();
     Font = font();
     WidthCache = std::make_shared<MeasuredWidths>();
-    Zoomer = new ChartZoomer(this);
+    TZoomState::Axes axes;
+    for (AxisPosition position : AxisPositions)
+        axes[position] = Axis(position);
+    Zoomer = new ChartZoomer({this, axes, [this] { return Layout(); }, [this] { return AllowZoom; },
+                              [this] { return AllowPanning; }});
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // for the value readout
     FollowParent();
 }
 
-TChart::~TChart() = default;
+TChart::~TChart()
+{
+    // Before the axes go: the zoomer holds them.
+    delete Zoomer;
+}
 
 TLineSeries* TChart::AddSeries()
 {
