@@ -185,7 +185,7 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
 {
     if (!layout.Used || layout.Labels.Labels.empty())
         return;
-    const double height = QFontMetricsF(painter.font()).height();
+    const double height = QFontMetricsF(painter.font(), painter.device()).height();
     const double offset = (axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0) + std::max(0, axis.TickLength) + labelGap;
     // Boxes wide enough for any label; the alignment places the text.
     constexpr double room = 1000.0;
@@ -333,8 +333,7 @@ void PaintMark(QPainter& painter, const ChartMark& mark, const TChartLayout& lay
         return;
     switch (mark.Kind) {
     case ChartMark::Shape::VerticalLine: {
-        QPen pen = MakePen(mark.Color, psDot, 1);
-        painter.setPen(pen);
+        painter.setPen(MakePen(mark.Color, psDot, 1));
         painter.drawLine(QLineF(x, plot.top(), x, plot.bottom()));
         return;
     }
