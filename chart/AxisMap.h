@@ -10,11 +10,6 @@ enum class AxisPosition { Bottom, Top, Left, Right };
 inline constexpr std::array<AxisPosition, 4> AxisPositions{AxisPosition::Bottom, AxisPosition::Top,
                                                            AxisPosition::Left, AxisPosition::Right};
 
-constexpr bool IsHorizontal(AxisPosition position)
-{
-    return position == AxisPosition::Bottom || position == AxisPosition::Top;
-}
-
 // One value per axis, looked up by position: AxisArray<T> a{bottom, top,
 // left, right}; a[AxisPosition::Left].
 template <typename T>
