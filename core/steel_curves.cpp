@@ -43,6 +43,10 @@ const std::array<SteelCurve, 6> kSteelCurves{{
 
 std::span<const SteelCurve> SteelCurves() { return kSteelCurves; }
 
+std::span<const SteelCurve> SteelGrades() { return SteelCurves().subspan(1); }
+
+std::string SteelCurveFileName(const SteelCurve& steel) { return "steel-" + std::string(steel.Key) + ".kns"; }
+
 std::optional<SteelCurve> FindSteelCurve(std::string_view key) {
     const auto found = std::find_if(kSteelCurves.begin(), kSteelCurves.end(),
                                     [key](const SteelCurve& steel) { return steel.Key == key; });

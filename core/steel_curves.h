@@ -4,6 +4,7 @@
 // curve and the basic curves of five common electrical steels.
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/magnetization_curve.h"
@@ -19,6 +20,12 @@ struct SteelCurve {
 
 // The default curve first, then the five steels in the order of their grade.
 std::span<const SteelCurve> SteelCurves();
+
+// The five steels alone, without the default curve.
+std::span<const SteelCurve> SteelGrades();
+
+// The name of a steel's curve file in the build tree: "steel-1211.kns".
+std::string SteelCurveFileName(const SteelCurve& steel);
 
 // The entry whose Key is `key`, or none.
 std::optional<SteelCurve> FindSteelCurve(std::string_view key);

@@ -182,7 +182,7 @@ TEST(OperatingPointTest, BuiltInCircuitAgreesWithABisectionOfG) {
 
 TEST(OperatingPointTest, InterpolatingTheSummedSeriesWouldMissTheRoot) {
     // The summed series leaves out table voltages of the other branches, so
-    // a root read off it lies off the true one; the solver must not do that.
+    // a root read off it lies about 0.015 A off the true one.
     BranchCharacteristics branches;
     RecordingSink sink;
     const CompletedBuild build = BuildCircuit(DefaultCurve(), branches, Circuit().Request(), '.', sink);
@@ -192,7 +192,7 @@ TEST(OperatingPointTest, InterpolatingTheSummedSeriesWouldMissTheRoot) {
     ASSERT_TRUE(after != sum.begin() && after != sum.end());
     const auto before = after - 1;
     const double readOff = before->x + (after->x - before->x) * (0 - before->y) / (after->y - before->y);
-    EXPECT_GT(std::fabs(readOff - um), 1e-3);
+    EXPECT_NEAR(readOff - um, 0.0147, 0.0005);
 }
 
 // H 100, 200, 300 with B 1.0, 0.5, 2.0: the characteristic of branch 1
