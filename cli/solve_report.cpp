@@ -6,11 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/error.h"
 #include "core/number_text.h"
@@ -61,7 +61,13 @@ QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member)
     return values;
 }
 
-QByteArray CsvNumber(double value) { return QByteArray::number(value, 'g', QLocale::FloatingPointShortest); }
+// The shortest text that reads back as the same double, a negative zero
+// included (Qt's shortest form drops its sign).
+QByteArray CsvNumber(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, result.ptr - buffer);
+}
 
 QString Quoted(const QString& path) { return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»"); }
 
