@@ -103,24 +103,19 @@ public:
         for (std::size_t j = 0; j + 1 < knots.size(); ++j) pieces.push_back(PieceOver(knots[j], knots[j + 1]));
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
-            // At a table voltage g may step; it counts as a root when zero
-            // lies between the values it takes there and on either side.
-            const Extended value = SumAt(knots[j]);
-            Extended low = value;
-            Extended high = value;
+            // At a table voltage g may step: it is a root there when zero lies
+            // among the value there and the values it comes from and goes to.
             // Below the lowest table voltage every lookup holds its first
-            // entry; a characteristic that starts with a vertical step there
-            // steps from that value.
+            // entry, so a characteristic that starts with a vertical step
+            // steps from there.
+            const Extended value = SumAt(knots[j]);
             const Extended fromBelow = j == 0 ? BelowRange() : pieces[j - 1].atHigh;
-            low = std::min(low, fromBelow);
-            high = std::max(high, fromBelow);
-            if (j < pieces.size()) {
-                low = std::min(low, pieces[j].atLow);
-                high = std::max(high, pieces[j].atLow);
+            const Extended toAbove = j < pieces.size() ? pieces[j].atLow : value;
+            if (std::min({fromBelow, value, toAbove}) <= 0 && std::max({fromBelow, value, toAbove}) >= 0) {
+                roots.push_back(knots[j]);
             }
-            if (low <= 0 && high >= 0) roots.push_back(knots[j]);
-
             if (j == pieces.size()) break;
+
             const Piece& piece = pieces[j];
             if (piece.atLow == 0 && piece.atHigh == 0) {
                 if (!zeros.empty() && zeros.back().To == knots[j] && value == 0) {
