@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// magcirc-solve: the operating point of the circuit for scripts and teachers,
+// without windows or a display.
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <string_view>
+
+#include "cli/solve_command.h"
+#include "cli/solve_report.h"
+#include "core/error.h"
+#include "core/operating_point.h"
+
+namespace {
+
+using namespace magcirc;
+using namespace magcirc::solve;
+
+// Bad input ends the program with this status and nothing written.
+constexpr int kUsageStatus = 2;
+
+void Print(const QByteArray& bytes, std::FILE* stream) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// The numbers were checked when the command line was read, so the build
+// can fail only by overflow; which options fed it shows from how far it
+// got: the abscissa line is drawn once all branch points are computed.
+CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series) {
+    try {
+        return BuildCircuit(command.curve, branches, command.request, '.', series);
+    } catch (const Error& error) {
+        constexpr int kAbscissaSeries = 5;
+        if (std::string_view(error.what()) != kFloatingPointOverflow) {
+            throw Error(std::string("расчёт не выполнен: ") + error.what());
+        }
+        if (series.Filled(kAbscissaSeries)) {
+            throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
+        }
+        throw Error("параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
+                    "за пределы чисел двойной точности");
+    }
+}
+
+int Run(const QStringList& arguments) {
+    const SolveCommand command = ParseSolveCommand(arguments);
+    switch (command.action) {
+    case Action::Help:
+        Print(HelpText().toUtf8(), stdout);
+        return 0;
+    case Action::Version:
+        Print(VersionText().toUtf8(), stdout);
+        return 0;
+    case Action::Solve:
+        break;
+    }
+
+    BranchCharacteristics branches;
+    SeriesRecorder series;
+    const CompletedBuild build = Build(command, branches, series);
+    const OperatingPointSolution solution = SolveOperatingPoint(build);
+    const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
+    if (!command.seriesPath.isEmpty()) WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+    Print(report, stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    try {
+        return Run(QCoreApplication::arguments());
+    } catch (const Error& error) {
+        Print(QByteArray("magcirc-solve: ") + error.what() + '\n', stderr);
+        return kUsageStatus;
+    }
+}

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/solve_report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/error.h"
+#include "core/number_text.h"
+
+namespace magcirc::solve {
+
+namespace {
+
+// Names for scripts, in the chart's series order.
+const std::array<const char*, kSeriesCount> kSeriesNames{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
+
+QString Number(double value) { return QString::fromStdString(FormatGeneral(value, '.')); }
+
+// Columns padded to their widest cell; the first column is left-aligned,
+// the numbers right-aligned.
+QString Aligned(const std::vector<QStringList>& rows) {
+    std::vector<qsizetype> widths;
+    for (const QStringList& row : rows) {
+        widths.resize(std::max<std::size_t>(widths.size(), row.size()));
+        for (qsizetype c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    }
+    QString text;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            line += c == 0 ? row[c].leftJustified(widths[c]) : QStringLiteral("  ") + row[c].rightJustified(widths[c]);
+        }
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString PointTable(const OperatingPoint& point) {
+    std::vector<QStringList> rows{
+        {QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"), QStringLiteral("B, Тл"),
+         QStringLiteral("H, А/м")}};
+    for (int k = 0; k < kBranchCount; ++k) {
+        const BranchState& state = point.Branch[k];
+        rows.push_back({QString::number(k + 1), Number(state.Flux), Number(state.FluxWb), Number(state.B),
+                        Number(state.H)});
+    }
+    return Aligned(rows);
+}
+
+QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member) {
+    QJsonArray values;
+    for (const BranchState& state : point.Branch) values.append(state.*member);
+    return values;
+}
+
+// The shortest text that reads back as the same double, a negative zero
+// included (Qt's shortest form drops its sign).
+QByteArray CsvNumber(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
+QString Quoted(const QString& path) { return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»"); }
+
+[[noreturn]] void FailWrite(const QString& path, const QString& reason) {
+    throw Error((QStringLiteral("параметр --series: не удалось записать файл ") + Quoted(path) +
+                 QStringLiteral(": ") + reason)
+                    .toStdString());
+}
+
+}  // namespace
+
+SeriesRecorder::Points SeriesRecorder::ChartOrder(int series) const {
+    Points points = points_.at(series - 1);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return points;
+}
+
+QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution) {
+    QString text = QStringLiteral("Кривая намагничивания: ") + command.curveName + QLatin1Char('\n');
+    const QString range = QStringLiteral("Um от ") + Number(solution.RangeFrom) + QStringLiteral(" до ") +
+                          Number(solution.RangeTo) + QStringLiteral(" А");
+    text += QStringLiteral("Характеристики ветвей охватывают ") + range + QStringLiteral("\n");
+
+    const std::size_t count = solution.Points.size();
+    for (std::size_t r = 0; r < count; ++r) {
+        const OperatingPoint& point = solution.Points[r];
+        text += QStringLiteral("\nРабочая точка");
+        if (count > 1) text += QStringLiteral(" %1 из %2").arg(r + 1).arg(count);
+        text += QStringLiteral(": Um = ") + Number(point.Um) + QStringLiteral(" А (невязка суммы потоков ") +
+                Number(point.Residual) + QStringLiteral(" Тл·см²)\n");
+        text += PointTable(point);
+    }
+    for (const ZeroInterval& zero : solution.ZeroIntervals) {
+        text += QStringLiteral("\nСумма K1·Ф1 + K2·Ф2 + K3·Ф3 равна нулю при всех Um от ") + Number(zero.From) +
+                QStringLiteral(" до ") + Number(zero.To) + QStringLiteral(" А\n");
+    }
+    if (!solution.HasOperatingPoint()) {
+        text += QStringLiteral("\nНет рабочей точки в пределах ") + range +
+                QStringLiteral(": сумма K1·Ф1 + K2·Ф2 + K3·Ф3 не меняет знак\n");
+    }
+    return text;
+}
+
+QByteArray JsonReport(const OperatingPointSolution& solution) {
+    QJsonArray points;
+    for (const OperatingPoint& point : solution.Points) {
+        points.append(QJsonObject{
+            {QStringLiteral("Um"), point.Um},
+            {QStringLiteral("flux"), BranchArray(point, &BranchState::Flux)},
+            {QStringLiteral("B"), BranchArray(point, &BranchState::B)},
+            {QStringLiteral("H"), BranchArray(point, &BranchState::H)},
+            {QStringLiteral("residual"), point.Residual},
+        });
+    }
+    QJsonArray zeros;
+    for (const ZeroInterval& zero : solution.ZeroIntervals) zeros.append(QJsonArray{zero.From, zero.To});
+    const QJsonObject root{
+        {QStringLiteral("operating_points"), points},
+        {QStringLiteral("zero_intervals"), zeros},
+        {QStringLiteral("range"), QJsonArray{solution.RangeFrom, solution.RangeTo}},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray SeriesCsv(const SeriesRecorder& series) {
+    QByteArray csv = "series,Um,flux\n";
+    for (int s = 1; s <= kSeriesCount; ++s) {
+        for (const auto& [um, flux] : series.ChartOrder(s)) {
+            csv += QByteArray(kSeriesNames[s - 1]) + ',' + CsvNumber(um) + ',' + CsvNumber(flux) + '\n';
+        }
+    }
+    return csv;
+}
+
+void WriteSeriesFile(const QString& path, const QByteArray& content) {
+    const QFileInfo target(path);
+    if (target.isDir()) FailWrite(path, QStringLiteral("это папка, а не файл"));
+    if (target.exists() && !target.isFile()) FailWrite(path, QStringLiteral("это не обычный файл"));
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        FailWrite(path, QStringLiteral("папка ") + Quoted(target.absolutePath()) + QStringLiteral(" не существует"));
+    }
+    QSaveFile file(path);
+    // Unbuffered, so that a failed write shows here: Qt 6.4 renames the
+    // temporary file even when the flush inside commit() fails.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) FailWrite(path, QStringLiteral("файл не удаётся создать"));
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
+    }
+    if (!file.commit()) FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
+}
+
+}  // namespace magcirc::solve

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What magcirc-solve writes: the readable table, the JSON document and the
+// series file, each from the finished solution or build.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/solve_command.h"
+#include "core/build.h"
+#include "core/operating_point.h"
+
+namespace magcirc::solve {
+
+inline constexpr int kSeriesCount = 6;
+
+// The six series of the characteristics chart as the build fills them.
+class SeriesRecorder final : public BuildSink {
+public:
+    using Points = std::vector<std::pair<double, double>>;
+
+    void ClearSeries(int series) override { points_.at(series - 1).clear(); }
+    void AddPoint(int series, double x, double y) override { points_.at(series - 1).emplace_back(x, y); }
+    void AppendMemoLine(const std::string&) override {}
+    void ShowChart() override {}
+
+    // Series 1..6 in the order the chart holds them: ascending Um, equal Um
+    // in the order the build added them.
+    Points ChartOrder(int series) const;
+    bool Filled(int series) const { return !points_.at(series - 1).empty(); }
+
+private:
+    std::array<Points, kSeriesCount> points_;
+};
+
+QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution);
+
+// {"operating_points":[{"Um":…,"flux":[…],"B":[…],"H":[…],"residual":…}],
+//  "zero_intervals":[[a,b],…],"range":[a,b]}, numbers in the shortest form
+// that reads back exactly.
+QByteArray JsonReport(const OperatingPointSolution& solution);
+
+// "series,Um,flux", then one row per point of series 1..6.
+QByteArray SeriesCsv(const SeriesRecorder& series);
+
+// Replaces the file at `path` with `content` as a whole or not at all;
+// throws Error naming --series, the file and the reason.
+void WriteSeriesFile(const QString& path, const QByteArray& content);
+
+}  // namespace magcirc::solve
