@@ -8,8 +8,10 @@
 // 1.5 and 2 (QT_SCALE_FACTOR); the cases that only mean something at one
 // density say so and skip at the others.
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "tests/ui/ProgramFixture.h"
@@ -72,6 +74,7 @@ private slots:
     void everyWindowOpensInsideTheFreeArea();
     void windowsThatFitKeepTheirPlaces();
     void tooSmallAScreenScrollsTheMainWindow();
+    void dialogsOpenOverTheirWindow();
     void aboutWindowKeepsItsPixelSize();
     void schematicIsSharperAtTwiceTheDensity();
 };
@@ -180,11 +183,34 @@ void ScreenFitTest::tooSmallAScreenScrollsTheMainWindow()
     QCOMPARE(scroll->widget()->size(), QSize(848, 530));
     QCOMPARE(Form1->frameGeometry().height(), available.height());
     QCOMPARE(Form1->x(), 43);
+    // It scrolls one way only: there is room for the scroll bar beside it.
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     // Every control is still there to reach: the last one of the window.
     QVERIFY(scroll->widget()->isAncestorOf(Form1->Button2));
     scroll->ensureWidgetVisible(Form1->Button2);
     const QRect button(Form1->Button2->mapTo(Form1, QPoint(0, 0)), Form1->Button2->size());
     QVERIFY(Form1->rect().contains(button));
+}
+
+// Windows without a place of their own are left to Qt, which opens a dialog
+// over the middle of its window; the licence window opens there too.
+void ScreenFitTest::dialogsOpenOverTheirWindow()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QDialog dialog(Form1);
+    dialog.resize(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint middle = Form1->frameGeometry().center();
+    QVERIFY((dialog.frameGeometry().center() - middle).manhattanLength() <= 4);
+    Form1->N13Click();
+    QWidget& licence = LicenceWindow(*Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(&licence));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.contains(QRect(middle - licence.rect().center(), licence.frameGeometry().size())))
+        QVERIFY((licence.frameGeometry().center() - middle).manhattanLength() <= 4);
 }
 
 // The About window is drawn in screen pixels: 344 x 148 of them at any

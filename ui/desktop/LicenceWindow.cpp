@@ -22,6 +22,8 @@ QWidget& LicenceWindow(QWidget& owner)
     text->setPlainText(LicenceText());
     const int columns = text->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M')));
     text->resize(columns + 40, 560);
+    // Over the middle of the main window; kept on the screen as it opens.
+    text->move(owner.frameGeometry().center() - text->rect().center());
     return *text;
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,18 +33,27 @@ QScreen* ScreenOf(const QWidget& window)
 }
 
 // A fixed-size main window larger than the screen: its content goes into a
-// scroll area, so every control stays reachable at the size that fits.
-void MakeScrollable(QMainWindow& window)
+// scroll area, so every control stays reachable at the size that fits. The
+// window grows by a scroll bar in the direction that does not scroll, when
+// there is room, so that it need not scroll both ways.
+void MakeScrollable(QMainWindow& window, QSize room)
 {
-    if (qobject_cast<QScrollArea*>(window.centralWidget()) != nullptr)
-        return;
-    QWidget* content = window.takeCentralWidget();
-    const QSize contentSize = content->size();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    content->setFixedSize(contentSize);
-    window.setCentralWidget(scroll);
+    QSize wanted = window.size();
+    if (qobject_cast<QScrollArea*>(window.centralWidget()) == nullptr) {
+        QWidget* content = window.takeCentralWidget();
+        const QSize contentSize = content->size();
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(content);
+        content->setFixedSize(contentSize);
+        window.setCentralWidget(scroll);
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        if (wanted.height() > room.height())
+            wanted.rwidth() += bar;
+        if (wanted.width() > room.width())
+            wanted.rheight() += bar;
+    }
+    window.setFixedSize(wanted.boundedTo(room));
 }
 
 }  // namespace
@@ -61,16 +71,18 @@ void FitOnScreen(QWidget& window)
     const QSize room = available.size() - margins;
 
     if (window.width() > room.width() || window.height() > room.height()) {
-        const QSize smaller = window.size().boundedTo(room);
-        if (window.minimumSize() == window.maximumSize()) {
-            if (auto* mainWindow = qobject_cast<QMainWindow*>(&window))
-                MakeScrollable(*mainWindow);
-            window.setFixedSize(smaller);
-        } else {
-            window.resize(smaller.expandedTo(window.minimumSize()));
-        }
+        auto* mainWindow = qobject_cast<QMainWindow*>(&window);
+        if (window.minimumSize() != window.maximumSize())
+            window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
+        else if (mainWindow != nullptr)
+            MakeScrollable(*mainWindow, room);
+        else
+            window.setFixedSize(window.size().boundedTo(room));
     }
-    window.move(PositionOnScreen(window.pos(), window.size() + margins, available));
+    // A window no one has placed is placed by Qt as it shows (a dialog over
+    // its parent, inside the screen) or by the window manager.
+    if (window.testAttribute(Qt::WA_Moved))
+        window.move(PositionOnScreen(window.pos(), window.size() + margins, available));
 }
 
 bool KeepWindowsOnScreen::eventFilter(QObject* watched, QEvent* event)
