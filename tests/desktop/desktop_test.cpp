@@ -3,7 +3,6 @@
 // its icon on every window, its desktop file name, and Qt's standard
 // dialogs in Russian.
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
