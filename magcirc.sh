@@ -36,7 +36,7 @@ jobs=$(nproc)
 # a start without a display).
 run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-translations-l10n
   libjpeg62-turbo-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
@@ -45,6 +45,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }

@@ -1,5 +1,6 @@
 // draw_schematic: draws the twelve images of the main window's circuit
-// schematic and writes them as baseline JPEG files into a directory.
+// schematic and writes them as baseline JPEG files into a directory, each at
+// its natural size ("core.jpg") and at twice the pixels ("core@2x.jpg").
 //
 // Regenerate the committed pictures (needs no display) with
 //
@@ -41,7 +42,7 @@
 #include <numbers>
 #include <string>
 
-#include <jpeglib.h>
+#include "tools/jpeg_writer.h"
 
 namespace {
 
@@ -437,13 +438,16 @@ void DrawMmfArrow(QPainter& p, bool up)
 // ---------------------------------------------------------------------------
 // Rendering and writing.
 
-// The image for `which`, cut out of the group at `origin`.
+// The image for `which`, cut out of the group at `origin`, at `scale` times
+// its natural size: the same drawing in finer pixels, so that lines keep
+// their width on the screen and edges and letters come out sharper.
 template <typename Draw>
-QImage Render(SchematicImage which, QPoint origin, Draw draw)
+QImage Render(SchematicImage which, QPoint origin, int scale, Draw draw)
 {
-    QImage image(magcirc::SchematicImageSize(which), QImage::Format_RGB32);
+    QImage image(magcirc::SchematicImageSize(which) * scale, QImage::Format_RGB32);
     image.fill(kPaper);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.translate(-origin);
     draw(p);
     p.end();
@@ -452,46 +456,21 @@ QImage Render(SchematicImage which, QPoint origin, Draw draw)
 
 // Baseline JPEG without chroma subsampling: the pictures are thin black and
 // blue lines on white, which 4:2:0 would smear into coloured fringes.
-constexpr int kJpegQuality = 98;
-
-bool WriteJpeg(const QImage& source, const QString& path)
+magcirc::JpegOptions JpegRules(int scale)
 {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);  // errors here abort the tool, which is fine for a tool
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width());
-    cinfo.image_height = static_cast<JDIMENSION>(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        cinfo.comp_info[c].h_samp_factor = 1;
-        cinfo.comp_info[c].v_samp_factor = 1;
-    }
-    cinfo.optimize_coding = TRUE;
-    cinfo.density_unit = 1;  // dots per inch
-    cinfo.X_density = 96;
-    cinfo.Y_density = 96;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(image.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    magcirc::JpegOptions options;
+    options.quality = 98;
+    options.subsampleChroma = false;
+    options.optimizeHuffman = true;
+    options.dotsPerInch = 96 * scale;
+    return options;
+}
 
+bool WriteJpeg(const QImage& image, int scale, const QString& path)
+{
+    const QByteArray jpeg = magcirc::EncodeJpeg(image, JpegRules(scale));
     QFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    && file.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(size))
-                           == static_cast<qint64>(size);
-    std::free(buffer);
-    return ok;
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size();
 }
 
 }  // namespace
@@ -535,12 +514,13 @@ int main(int argc, char** argv)
         {SchematicImage::MmfDown, "Image21", [](QPainter& p) { DrawMmfArrow(p, false); }},
     };
     for (const Job& job : jobs) {
-        const QImage image = Render(job.image, Picture(job.picture).box.topLeft(), job.draw);
-        const std::string_view file = magcirc::SchematicImageFileName(job.image);
-        const QString name = QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size()));
-        if (!WriteJpeg(image, out.filePath(name))) {
-            std::fprintf(stderr, "draw_schematic: cannot write %s\n", qPrintable(out.filePath(name)));
-            return 1;
+        for (const int scale : magcirc::kSchematicScales) {
+            const QImage image = Render(job.image, Picture(job.picture).box.topLeft(), scale, job.draw);
+            const QString name = QString::fromStdString(magcirc::SchematicImageFileName(job.image, scale));
+            if (!WriteJpeg(image, scale, out.filePath(name))) {
+                std::fprintf(stderr, "draw_schematic: cannot write %s\n", qPrintable(out.filePath(name)));
+                return 1;
+            }
         }
     }
     return 0;

@@ -9,6 +9,11 @@ void ModalDialogs::ShowError(const QString& caption, const QString& text)
     box.exec();
 }
 
+void ModalDialogs::ShowAboutQt(QWidget* parent, const QString& caption)
+{
+    QMessageBox::aboutQt(parent, caption);
+}
+
 std::optional<QString> ModalDialogs::OpenFileName(QWidget* parent, const QString& filter)
 {
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);

@@ -12,6 +12,8 @@ public:
     virtual ~ModalDialogs() = default;
     // A message box with the stop icon and an OK button.
     virtual void ShowError(const QString& caption, const QString& text);
+    // Qt's own About box: its version and licence.
+    virtual void ShowAboutQt(QWidget* parent, const QString& caption);
     // The chosen path, or nothing when the user cancels. The filter is in
     // Qt's form ("Description (*.ext)").
     virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& filter);

@@ -1,10 +1,13 @@
 // The program's start: the application, the four windows, the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/Unit1.h"
 #include "ui/Windows.h"
+#include "ui/desktop/Desktop.h"
 
 namespace {
 
@@ -20,10 +23,28 @@ bool HasDisplay()
     return false;
 }
 
+// --help and --version print and end the program; they need no display.
+bool AsksOnlyForText(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (AsksOnlyForText(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        LoadQtTranslation(application);
+        QCommandLineParser parser;
+        SetUpCommandLine(parser);
+        parser.process(application);
+        return EXIT_SUCCESS;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "magcirc: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -33,6 +54,10 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     QApplication application(argc, argv);
+    SetUpDesktop(application);
+    QCommandLineParser parser;
+    SetUpCommandLine(parser);
+    parser.process(application);  // an unknown option is reported and ends the program
     CreateWindows();
     Form1->show();
     const int result = QApplication::exec();

@@ -11,7 +11,8 @@ void ShowSchematicPictures(QWidget& schematicGroup, PictureBox& formula)
     for (const magcirc::SchematicPicture& entry : magcirc::kSchematicPictures) {
         const QString name = QString::fromUtf8(entry.objectName.data(), qsizetype(entry.objectName.size()));
         if (auto* box = schematicGroup.findChild<PictureBox*>(name, Qt::FindDirectChildrenOnly))
-            box->SetImage(magcirc::SchematicImagePicture(entry.image));
+            box->SetImage(magcirc::SchematicImagePicture(entry.image),
+                          [image = entry.image] { return magcirc::SchematicImagePicture(image, 2); });
     }
     // The schematic's group box covers the right end of the formula's box;
     // the formula is fitted into the part that stays in view.

@@ -15,6 +15,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/desktop/LicenceWindow.h"
 
 TForm1* Form1 = nullptr;
 
@@ -152,6 +153,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N8, &QAction::triggered, this, &TForm1::N8Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
 
     FormCreate();
 }
@@ -293,6 +296,8 @@ void TForm1::ColorBox4Change() { Guarded([this] { Form2->Series4->SetSeriesColor
 void TForm1::Button3Click() { Guarded([] { ShowAndRaise(Form4); }); }
 void TForm1::N3Click() { Guarded([] { ShowAndRaise(Form_About); }); }
 void TForm1::N8Click() { Guarded([this] { close(); }); }
+void TForm1::N13Click() { Guarded([this] { ShowLicenceWindow(*this); }); }
+void TForm1::N14Click() { Guarded([this] { Dialogs().ShowAboutQt(this, N14->text()); }); }
 
 // Closing the main window ends the program, whatever other windows are open.
 void TForm1::closeEvent(QCloseEvent* event)

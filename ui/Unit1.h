@@ -83,6 +83,8 @@ public slots:
     void N8Click();
     void N11Click();
     void N12Click();
+    void N13Click();
+    void N14Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

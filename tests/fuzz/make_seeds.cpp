@@ -6,16 +6,15 @@
 // The embedded schematic pictures are copied next to them by the build
 // target that runs this program (fuzz_seed_files); the outputs are committed.
 #include <cmath>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "core/magnetization_curve.h"
 #include "io/kns_record.h"
+#include "tools/jpeg_writer.h"
 
 namespace {
 
@@ -69,68 +68,45 @@ struct JpegKind {
     const char* name;
     int width;
     int height;
-    J_COLOR_SPACE space;  // of the pixels handed to the encoder
-    bool progressive;
-    bool arithmetic;
-    int restartRows;
-    int lumaSampling;     // 2: 4:2:0, 1: 4:4:4
+    JpegColours colours;  // of the pixels handed to the encoder
+    JpegOptions options;
 };
 
 void WriteJpeg(const std::string& path, const JpegKind& kind) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-
-    const int components = kind.space == JCS_GRAYSCALE ? 1 : (kind.space == JCS_CMYK ? 4 : 3);
-    cinfo.image_width = static_cast<JDIMENSION>(kind.width);
-    cinfo.image_height = static_cast<JDIMENSION>(kind.height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = kind.space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 75, TRUE);
-    if (kind.progressive) jpeg_simple_progression(&cinfo);
-    cinfo.arith_code = kind.arithmetic ? TRUE : FALSE;
-    cinfo.restart_in_rows = kind.restartRows;
-    if (components == 3) {
-        cinfo.comp_info[0].h_samp_factor = kind.lumaSampling;
-        cinfo.comp_info[0].v_samp_factor = kind.lumaSampling;
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-
-    std::vector<unsigned char> row(static_cast<std::size_t>(kind.width * components));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < kind.width; ++x) {
-            for (int c = 0; c < components; ++c) {
-                row[static_cast<std::size_t>(x * components + c)] =
+    const int components = static_cast<int>(kind.colours);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kind.width * kind.height * components));
+    for (int y = 0; y < kind.height; ++y)
+        for (int x = 0; x < kind.width; ++x)
+            for (int c = 0; c < components; ++c)
+                pixels[static_cast<std::size_t>((y * kind.width + x) * components + c)] =
                     static_cast<unsigned char>((x * 37 + y * 11 + c * 85) & 0xFF);
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    WriteBytes(path, buffer, size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
+    const QByteArray file =
+        EncodeJpeg({kind.width, kind.height, kind.colours, pixels.data(), kind.width * components}, kind.options);
+    WriteBytes(path, file.constData(), static_cast<std::size_t>(file.size()));
 }
 
 void WriteJpegs(const std::string& dir) {
+    // Quality 75; 4:2:0 unless said otherwise.
+    const JpegOptions baseline;
+    JpegOptions full = baseline;
+    full.subsampleChroma = false;
+    JpegOptions progressive = baseline;
+    progressive.progressive = true;
+    JpegOptions restarts = baseline;
+    restarts.restartRows = 1;
+    JpegOptions arithmetic = baseline;
+    arithmetic.arithmetic = true;
     const JpegKind kinds[] = {
-        {"baseline_420", 33, 17, JCS_RGB, false, false, 0, 2},
-        {"baseline_444", 16, 16, JCS_RGB, false, false, 0, 1},
-        {"grey", 20, 9, JCS_GRAYSCALE, false, false, 0, 1},
-        {"progressive", 40, 24, JCS_RGB, true, false, 0, 2},
-        {"progressive_grey", 17, 31, JCS_GRAYSCALE, true, false, 0, 1},
-        {"restarts", 64, 48, JCS_RGB, false, false, 1, 2},
-        {"arithmetic", 24, 24, JCS_RGB, false, true, 0, 2},
+        {"baseline_420", 33, 17, JpegColours::Rgb, baseline},
+        {"baseline_444", 16, 16, JpegColours::Rgb, full},
+        {"grey", 20, 9, JpegColours::Grey, baseline},
+        {"progressive", 40, 24, JpegColours::Rgb, progressive},
+        {"progressive_grey", 17, 31, JpegColours::Grey, progressive},
+        {"restarts", 64, 48, JpegColours::Rgb, restarts},
+        {"arithmetic", 24, 24, JpegColours::Rgb, arithmetic},
         // Four components cannot become RGB: the decoder's refusal path.
-        {"cmyk", 8, 8, JCS_CMYK, false, false, 0, 1},
-        {"one_pixel", 1, 1, JCS_RGB, false, false, 0, 1},
+        {"cmyk", 8, 8, JpegColours::Cmyk, baseline},
+        {"one_pixel", 1, 1, JpegColours::Rgb, full},
     };
     for (const JpegKind& kind : kinds) WriteJpeg(dir + "/gen_" + kind.name + ".jpg", kind);
 }

@@ -1,13 +1,17 @@
-// The twelve embedded schematic images and the catalogue of the 28 pictures
-// that show them.
+// The twelve embedded schematic images, at both densities, and the catalogue
+// of the 28 pictures that show them.
 #include "ui/pictures/schematic_catalogue.h"
+
+#include "ui/pictures/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -62,6 +66,58 @@ TEST(EmbeddedPictures, EveryImageIsLineArtOnWhite)
             EXPECT_EQ(count.blue, 0);
         }
     }
+}
+
+// The double-density pictures are the same drawings in finer pixels: twice
+// the size each way, marked for a device pixel ratio of 2, and the same
+// picture when brought down to the natural size.
+TEST(EmbeddedPictures, DoubleDensityImagesAreTheSameDrawingsAtTwiceThePixels)
+{
+    for (int i = 0; i < kSchematicImageCount; ++i) {
+        const auto which = static_cast<SchematicImage>(i);
+        SCOPED_TRACE(SchematicImageFileName(which, 2));
+        const QImage single = SchematicImagePicture(which);
+        const QImage twice = SchematicImagePicture(which, 2);
+        EXPECT_EQ(single.devicePixelRatio(), 1.0);
+        EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+        ASSERT_EQ(twice.size(), single.size() * 2);
+        const QImage reduced = twice.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_RGB888);
+        long long difference = 0;
+        for (int y = 0; y < single.height(); ++y)
+            for (int x = 0; x < single.width(); ++x)
+                difference += std::abs(qGray(reduced.pixel(x, y)) - qGray(single.pixel(x, y)));
+        // Antialiased edges fall a little differently; a shifted or
+        // different drawing differs by far more.
+        EXPECT_LT(difference / double(single.width() * single.height()), 12.0);
+    }
+    EXPECT_THROW(SchematicImagePicture(SchematicImage::Core, 3), JpegDecodeError);
+}
+
+// The committed files follow one set of rules at both densities: baseline
+// (the decoder's common case), every component at full resolution (thin
+// coloured lines get no fringes), and a JFIF density that says which is which.
+TEST(EmbeddedPictures, FilesAreBaselineWithoutSubsamplingAtTheirDensity)
+{
+    for (const int scale : kSchematicScales)
+        for (int i = 0; i < kSchematicImageCount; ++i) {
+            const auto which = static_cast<SchematicImage>(i);
+            SCOPED_TRACE(SchematicImageFileName(which, scale));
+            QFile file(SchematicImageResource(which, scale));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray jpeg = file.readAll();
+            const auto byte = [&jpeg](qsizetype at) { return static_cast<unsigned char>(jpeg.at(at)); };
+            const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+            ASSERT_GT(frame, 0) << "no baseline frame header";
+            EXPECT_EQ(jpeg.indexOf(QByteArray("\xFF\xC2", 2)), -1) << "progressive";
+            const int components = byte(frame + 9);
+            ASSERT_EQ(components, 3);
+            for (int c = 0; c < components; ++c)
+                EXPECT_EQ(byte(frame + 11 + 3 * c), 0x11) << "component " << c << " is subsampled";
+            ASSERT_EQ(jpeg.mid(6, 5), QByteArray("JFIF\0", 5));
+            EXPECT_EQ(byte(13), 1) << "density not in dots per inch";
+            EXPECT_EQ((byte(14) << 8) | byte(15), 96 * scale);
+        }
 }
 
 TEST(EmbeddedPictures, EachImageIsDecodedOnceAndShared)

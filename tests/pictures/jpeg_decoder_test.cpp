@@ -6,7 +6,7 @@
 //     build-asan/tests/pictures/magcirc_jpeg_tests
 #include "ui/pictures/jpeg_decoder.h"
 
-#include "jpeg_test_encoder.h"
+#include "tools/jpeg_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,24 @@
 namespace magcirc {
 namespace {
 
-}  // namespace
-namespace test {
+// Test inputs are made on the spot with libjpeg's compressor, so the decoder
+// is checked against known pixels rather than against itself.
+enum class JpegKind { Baseline, Progressive, Greyscale };
 
 void PrintTo(JpegKind kind, std::ostream* out)
 {
     *out << (kind == JpegKind::Baseline ? "baseline" : kind == JpegKind::Progressive ? "progressive" : "greyscale");
 }
 
-}  // namespace test
-namespace {
-
-using test::EncodeJpeg;
-using test::JpegKind;
+// Quality 100 and no chroma subsampling, so colours survive nearly exactly.
+QByteArray EncodeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline)
+{
+    JpegOptions options;
+    options.quality = 100;
+    options.subsampleChroma = false;
+    options.progressive = kind == JpegKind::Progressive;
+    return magcirc::EncodeJpeg(image, options, kind == JpegKind::Greyscale ? JpegColours::Grey : JpegColours::Rgb);
+}
 
 const QColor kRed(220, 20, 30), kGreen(20, 200, 40), kBlue(30, 40, 230), kWhite(255, 255, 255),
     kBlack(0, 0, 0);

@@ -15,6 +15,11 @@ void CapturedDialogs::ShowError(const QString& caption, const QString& text)
     Errors.push_back({caption, text});
 }
 
+void CapturedDialogs::ShowAboutQt(QWidget*, const QString& caption)
+{
+    AboutQtCaptions << caption;
+}
+
 std::optional<QString> CapturedDialogs::OpenFileName(QWidget*, const QString&)
 {
     if (Paths.empty())

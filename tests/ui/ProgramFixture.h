@@ -22,8 +22,10 @@ public:
     };
     std::vector<Message> Errors;
     std::deque<std::optional<QString>> Paths;  // answers to the file dialogs, in order
+    QStringList AboutQtCaptions;               // one per About Qt box asked for
 
     void ShowError(const QString& caption, const QString& text) override;
+    void ShowAboutQt(QWidget* parent, const QString& caption) override;
     std::optional<QString> OpenFileName(QWidget* parent, const QString& filter) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& filter) override;
 

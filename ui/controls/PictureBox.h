@@ -17,9 +17,14 @@ public:
 
     explicit PictureBox(QWidget* parent = nullptr);
 
-    void SetImage(const QImage& image);
+    // The image, and where to get the same picture at twice the pixels for
+    // screens of twice the density: asked for once, when such a screen first
+    // paints the box, and shown at the same layout size.
+    void SetImage(const QImage& image, std::function<QImage()> doubleDensity = {});
     void SetDrawing(Drawing drawing);
     const QImage& Image() const { return Picture; }
+    // The image painted on a device of this pixel ratio.
+    const QImage& ImageFor(qreal devicePixelRatio);
 
     // The drawing as the box last painted it: made once, at the box's size and
     // device pixel ratio, and made again only when either of them changes.
@@ -33,6 +38,8 @@ protected:
 
 private:
     QImage Picture;
+    std::function<QImage()> DoubleDensitySource;
+    QImage DoubleDensity;
     Drawing Draw;
     QImage Rendered;
     QSize RenderedSize;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 // The resources live in a static library; naming the initializer here makes
@@ -20,16 +21,18 @@ static void RegisterSchematicResources()
 namespace magcirc {
 namespace {
 
-QImage Load(SchematicImage image)
+QImage Load(SchematicImage image, int scale)
 {
     RegisterSchematicResources();
-    const QString path = SchematicImageResource(image);
+    const QString path = SchematicImageResource(image, scale);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw JpegDecodeError("the embedded picture " + path.toStdString() + " is missing");
     const QByteArray data = file.readAll();
     try {
-        return DecodeJpeg(data);
+        QImage decoded = DecodeJpeg(data);
+        decoded.setDevicePixelRatio(scale);
+        return decoded;
     } catch (const JpegDecodeError& error) {
         throw JpegDecodeError(path.toStdString() + ": " + error.what());
     }
@@ -37,18 +40,20 @@ QImage Load(SchematicImage image)
 
 }  // namespace
 
-QString SchematicImageResource(SchematicImage image)
+QString SchematicImageResource(SchematicImage image, int scale)
 {
-    const std::string_view name = SchematicImageFileName(image);
-    return QStringLiteral(":/schematic/") + QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+    return QStringLiteral(":/schematic/") + QString::fromStdString(SchematicImageFileName(image, scale));
 }
 
-QImage SchematicImagePicture(SchematicImage image)
+QImage SchematicImagePicture(SchematicImage image, int scale)
 {
-    static std::optional<QImage> decoded[kSchematicImageCount];
-    std::optional<QImage>& slot = decoded[static_cast<int>(image)];
+    static std::optional<QImage> decoded[kSchematicScales.size()][kSchematicImageCount];
+    const auto level = std::find(kSchematicScales.begin(), kSchematicScales.end(), scale);
+    if (level == kSchematicScales.end())
+        throw JpegDecodeError("no schematic pictures are drawn at scale " + std::to_string(scale));
+    std::optional<QImage>& slot = decoded[level - kSchematicScales.begin()][static_cast<int>(image)];
     if (!slot)
-        slot = Load(image);
+        slot = Load(image, scale);
     return *slot;
 }
 

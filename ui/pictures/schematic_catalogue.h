@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace magcirc {
@@ -130,13 +131,30 @@ constexpr std::string_view SchematicImageFileName(SchematicImage image)
     return {};
 }
 
-// The embedded JPEG of an image, as a Qt resource path (":/schematic/core.jpg").
-QString SchematicImageResource(SchematicImage image);
+// Every image is drawn twice: at its natural size, and at twice as many
+// pixels each way for screens of twice the density ("core@2x.jpg"), which
+// show it at the same layout size.
+inline constexpr std::array<int, 2> kSchematicScales{1, 2};
 
-// The decoded image (Format_RGB888, natural size). Each JPEG is decoded on
-// first use and kept for the rest of the run, so the 28 pictures share the
-// twelve decoded images. Throws JpegDecodeError should an embedded file be
-// damaged. Call from the GUI thread only.
-QImage SchematicImagePicture(SchematicImage image);
+// The file name of an image at a scale: the name above, or "<stem>@2x.jpg".
+inline std::string SchematicImageFileName(SchematicImage image, int scale)
+{
+    const std::string_view name = SchematicImageFileName(image);
+    if (scale == 1)
+        return std::string(name);
+    const std::string_view stem = name.substr(0, name.rfind('.'));
+    return std::string(stem) + "@" + std::to_string(scale) + "x.jpg";
+}
+
+// The embedded JPEG of an image, as a Qt resource path (":/schematic/core.jpg").
+QString SchematicImageResource(SchematicImage image, int scale = 1);
+
+// The decoded image (Format_RGB888, natural size times the scale, device
+// pixel ratio the scale). Each JPEG is decoded on first use and kept for the
+// rest of the run, so the 28 pictures share the twelve decoded images; the
+// double-density ones are decoded only when a screen asks for them. Throws
+// JpegDecodeError should an embedded file be damaged. Call from the GUI
+// thread only.
+QImage SchematicImagePicture(SchematicImage image, int scale = 1);
 
 }  // namespace magcirc

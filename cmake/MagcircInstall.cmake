@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What `cmake --install` puts where, and the Debian package CPack makes of it
+# (`cpack -G DEB` in the build folder). Included at the end of the top-level
+# CMakeLists.txt, when every target exists. The test suite installs into a
+# scratch folder and compares with tests/desktop/installed_files.cmake: a
+# file added here is added there too.
+include(GNUInstallDirs)
+
+install(TARGETS magcirc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET magcirc-solve)
+  install(TARGETS magcirc-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The desktop's menu entry and the software centres' description, named
+# after the application id.
+set(MAGCIRC_DESKTOP_DIR ${PROJECT_BINARY_DIR}/desktop)
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/magcirc.desktop.in
+               ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/magcirc.metainfo.xml.in
+               ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icon theme's tree as the build renders it (ui/desktop/CMakeLists.txt),
+# every size; only the icon of this id, should the id ever change.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        FILES_MATCHING PATTERN "${MAGCIRC_APP_ID}.*")
+
+# Every manual page under resources/man.
+file(GLOB magcirc_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/man/*.1)
+install(FILES ${magcirc_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The steel curves, written into the build folder by the build; a build
+# without them installs none.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/curves/ DESTINATION ${CMAKE_INSTALL_DATADIR}/magcirc/curves
+        OPTIONAL FILES_MATCHING PATTERN "*.kns")
+
+# ---- The Debian package -------------------------------------------------------
+set(CPACK_PACKAGE_NAME magcirc)
+set(CPACK_PACKAGE_VENDOR "The magcirc developers")
+set(CPACK_PACKAGE_CONTACT "The magcirc developers <maintainers@magcirc.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching calculator for a branched magnetic circuit")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "For the course of theoretical electrical engineering, part 2: computes the\n"
+  "Weber-Ampere characteristics of the three branches of a magnetic circuit\n"
+  "and their weighted sum, draws them in a zoomable chart and saves and loads\n"
+  "magnetization curves. Every text of the program is Russian.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.magcirc.org/")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# dpkg-shlibdeps finds the libraries the programs link; Qt's platform
+# plugins (without which no window opens) and its translations (the Russian
+# file dialogs) are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-liberation")
+include(CPack)

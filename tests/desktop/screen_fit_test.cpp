@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows on screens of every density: each opens inside the screen's
+// free area (where its layout puts it, when it fits there), the About window
+// keeps its pixel size, and at twice the density the schematic is drawn from
+// its sharper pictures at the same layout size.
+//
+// CTest runs this program on a 1920 x 1080 screen at the scale factors 1,
+// 1.5 and 2 (QT_SCALE_FACTOR); the cases that only mean something at one
+// density say so and skip at the others.
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "tests/ui/ProgramFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/desktop/Desktop.h"
+#include "ui/desktop/LicenceWindow.h"
+#include "ui/desktop/ScreenFit.h"
+
+namespace {
+
+qreal Scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+
+// The schematic group rendered at a device pixel ratio, as a screen of that
+// density shows it.
+QImage Render(QWidget& widget, qreal ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
+}
+
+// The mean width, in pixels, of the soft ramps where ink meets paper: runs
+// of half-tone pixels along the rows. An enlarged picture has every ramp
+// doubled; a picture drawn at the finer density has ramps of about a pixel.
+double MeanEdgeWidth(const QImage& image)
+{
+    long long pixels = 0;
+    long long runs = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            if (grey > 48 && grey < 208) {
+                ++run;
+            } else if (run > 0) {
+                pixels += run;
+                ++runs;
+                run = 0;
+            }
+        }
+    }
+    return runs == 0 ? 0.0 : double(pixels) / double(runs);
+}
+
+}  // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void positionOnScreen_data();
+    void positionOnScreen();
+    void everyWindowOpensInsideTheFreeArea();
+    void windowsThatFitKeepTheirPlaces();
+    void tooSmallAScreenScrollsTheMainWindow();
+    void dialogsOpenOverTheirWindow();
+    void aboutWindowKeepsItsPixelSize();
+    void schematicIsSharperAtTwiceTheDensity();
+};
+
+void ScreenFitTest::initTestCase()
+{
+    SetUpDesktop(*qApp);
+    qInfo("screen %dx%d at scale %g", QGuiApplication::primaryScreen()->geometry().width(),
+          QGuiApplication::primaryScreen()->geometry().height(), Scale());
+}
+
+void ScreenFitTest::positionOnScreen_data()
+{
+    QTest::addColumn<QPoint>("asked");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect screen(0, 0, 960, 540);
+    const QRect belowPanel(0, 27, 960, 513);
+    QTest::newRow("fits: kept") << QPoint(43, 87) << QSize(688, 453) << screen << QPoint(43, 87);
+    QTest::newRow("touches the corner: kept") << QPoint(272, 87) << QSize(688, 453) << screen << QPoint(272, 87);
+    QTest::newRow("off the right: moved left") << QPoint(374, 80) << QSize(688, 453) << screen << QPoint(272, 80);
+    QTest::newRow("off the bottom: moved up") << QPoint(10, 310) << QSize(688, 453) << screen << QPoint(10, 87);
+    QTest::newRow("off both") << QPoint(900, 500) << QSize(100, 100) << screen << QPoint(860, 440);
+    QTest::newRow("left of and above the screen") << QPoint(-50, -9) << QSize(100, 100) << screen << QPoint(0, 0);
+    QTest::newRow("under a top panel") << QPoint(244, 10) << QSize(344, 148) << belowPanel << QPoint(244, 27);
+    QTest::newRow("taller than the area: top edge shown")
+        << QPoint(43, 87) << QSize(848, 600) << belowPanel << QPoint(43, 27);
+    QTest::newRow("second screen to the right")
+        << QPoint(1900, 100) << QSize(400, 300) << QRect(1920, 0, 1280, 1024) << QPoint(1920, 100);
+}
+
+void ScreenFitTest::positionOnScreen()
+{
+    QFETCH(QPoint, asked);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(PositionOnScreen(asked, frame, available), placed);
+}
+
+void ScreenFitTest::everyWindowOpensInsideTheFreeArea()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->N3Click();
+    Form1->Button3Click();
+    Form2->show();
+    Form1->N13Click();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
+                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4),
+                            &LicenceWindow(*Form1)}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                .arg(window->objectName())
+                                .arg(window->x())
+                                .arg(window->y())
+                                .arg(window->width())
+                                .arg(window->height())));
+    }
+}
+
+// A window stays where its layout puts it whenever it fits there; on a
+// 1920 x 1080 screen at 100 % they all do.
+void ScreenFitTest::windowsThatFitKeepTheirPlaces()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->N3Click();
+    Form1->Button3Click();
+    Form2->show();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::pair<QWidget*, QPoint> places[] = {
+        {Form1, {43, 87}}, {Form2, {374, 310}}, {Form_About, {244, 257}}, {Form4, {213, 107}}};
+    int kept = 0;
+    for (const auto& [window, place] : places) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const bool fits = available.contains(QRect(place, window->frameGeometry().size()));
+        if (fits)
+            QCOMPARE(window->pos(), place);
+        else
+            QVERIFY(window->pos() != place);
+        kept += fits ? 1 : 0;
+    }
+    if (Scale() == 1) {
+        QCOMPARE(kept, 4);
+        QVERIFY(qobject_cast<QScrollArea*>(Form1->centralWidget()) == nullptr);
+        QCOMPARE(Form1->centralWidget()->size(), QSize(848, 530));
+    }
+}
+
+// At 200 % a 1920 x 1080 screen is 960 x 540 layout pixels, less than the
+// main window's 848 x 530 and its menu: the window takes the screen's height
+// and scrolls its unchanged content.
+void ScreenFitTest::tooSmallAScreenScrollsTheMainWindow()
+{
+    if (Scale() < 2)
+        QSKIP("the main window fits below 200 %");
+    ProgramRun run;
+    run.ShowMainWindow();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* scroll = qobject_cast<QScrollArea*>(Form1->centralWidget());
+    QVERIFY(scroll != nullptr);
+    QCOMPARE(scroll->widget()->size(), QSize(848, 530));
+    QCOMPARE(Form1->frameGeometry().height(), available.height());
+    QCOMPARE(Form1->x(), 43);
+    // It scrolls one way only: there is room for the scroll bar beside it.
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    // Every control is still there to reach: the last one of the window.
+    QVERIFY(scroll->widget()->isAncestorOf(Form1->Button2));
+    scroll->ensureWidgetVisible(Form1->Button2);
+    const QRect button(Form1->Button2->mapTo(Form1, QPoint(0, 0)), Form1->Button2->size());
+    QVERIFY(Form1->rect().contains(button));
+}
+
+// Windows without a place of their own are left to Qt, which opens a dialog
+// over the middle of its window; the licence window opens there too.
+void ScreenFitTest::dialogsOpenOverTheirWindow()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QDialog dialog(Form1);
+    dialog.resize(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint middle = Form1->frameGeometry().center();
+    QVERIFY((dialog.frameGeometry().center() - middle).manhattanLength() <= 4);
+    Form1->N13Click();
+    QWidget& licence = LicenceWindow(*Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(&licence));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.contains(QRect(middle - licence.rect().center(), licence.frameGeometry().size())))
+        QVERIFY((licence.frameGeometry().center() - middle).manhattanLength() <= 4);
+}
+
+// The About window is drawn in screen pixels: 344 x 148 of them at any
+// density, its labels where the layout puts them.
+void ScreenFitTest::aboutWindowKeepsItsPixelSize()
+{
+    ProgramRun run;
+    Form1->N3Click();
+    QVERIFY(QTest::qWaitForWindowExposed(Form_About));
+    const qreal scale = Form_About->devicePixelRatioF();
+    QCOMPARE(scale, Scale());
+    const auto pixels = [scale](int length) { return qRound(length * scale); };
+    QVERIFY(qAbs(pixels(Form_About->width()) - 344) <= 1);
+    QVERIFY(qAbs(pixels(Form_About->height()) - 148) <= 1);
+    QCOMPARE(Form_About->minimumSize(), Form_About->maximumSize());
+    QVERIFY(qAbs(pixels(Form_About->Label1->x()) - 40) <= 1);
+    QVERIFY(qAbs(pixels(Form_About->Button1->y()) - 120) <= 1);
+    // The text is as tall in pixels as on an ordinary screen: a 10-point line
+    // is about 16 pixels high, not 32.
+    QVERIFY2(qAbs(pixels(Form_About->Label1->fontMetrics().height()) - 16) <= 3,
+             qPrintable(QString::number(pixels(Form_About->Label1->fontMetrics().height()))));
+    // Showing it again changes nothing.
+    const QSize size = Form_About->size();
+    Form_About->hide();
+    Form1->N3Click();
+    QCOMPARE(Form_About->size(), size);
+}
+
+void ScreenFitTest::schematicIsSharperAtTwiceTheDensity()
+{
+    if (Scale() != 2)
+        QSKIP("compares the schematic at 200 %");
+    ProgramRun run;
+    run.ShowMainWindow();
+    QWidget& group = *Form1->GroupBox6;
+    QCOMPARE(Form1->Image1->size(), QSize(369, 329));
+
+    const QImage single = Render(group, 1);
+    const QImage twice = Render(group, 2);
+    QCOMPARE(twice.size(), single.size() * 2);
+    const QImage enlarged = single.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QVERIFY(twice != enlarged);
+
+    // The same layout: brought back to the ordinary size it is the ordinary
+    // picture, give or take the antialiasing.
+    const QImage reduced = twice.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    long long difference = 0;
+    for (int y = 0; y < single.height(); ++y)
+        for (int x = 0; x < single.width(); ++x)
+            difference += qAbs(qGray(reduced.pixel(x, y)) - qGray(single.pixel(x, y)));
+    const double meanDifference = double(difference) / (single.width() * single.height());
+    QVERIFY2(meanDifference < 8, qPrintable(QString::number(meanDifference)));
+
+    // Sharper: its edges are narrower than those of the enlarged picture.
+    const double sharp = MeanEdgeWidth(twice);
+    const double blocky = MeanEdgeWidth(enlarged);
+    qInfo("mean edge width: %.2f px drawn at 200 %%, %.2f px enlarged from 100 %%", sharp, blocky);
+    QVERIFY2(sharp < 0.7 * blocky, qPrintable(QStringLiteral("%1 against %2").arg(sharp).arg(blocky)));
+}
+
+QTEST_MAIN(ScreenFitTest)
+#include "screen_fit_test.moc"
