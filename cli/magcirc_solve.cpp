@@ -9,6 +9,7 @@
 #include "cli/solve_command.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/operating_point.h"
 
 namespace {
@@ -31,11 +32,10 @@ CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branche
     try {
         return BuildCircuit(command.curve, branches, command.request, '.', series);
     } catch (const Error& error) {
-        constexpr int kAbscissaSeries = 5;
-        if (std::string_view(error.what()) != kFloatingPointOverflow) {
+        if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
             throw Error(std::string("расчёт не выполнен: ") + error.what());
         }
-        if (series.Filled(kAbscissaSeries)) {
+        if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
             throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
         }
         throw Error("параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "

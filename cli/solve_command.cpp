@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "core/messages.h"
 #include "core/default_circuit.h"
 #include "core/error.h"
 #include "core/number_text.h"
@@ -26,14 +27,15 @@ struct NumericOption {
     const char* name;
     const char* description;
     std::array<double, kBranchCount> CircuitParameters::*defaults;
+    PerBranch<std::string> CircuitFieldTexts::*texts;
 };
 
 const std::array<NumericOption, 5> kNumericOptions{{
-    {"gap", "воздушные зазоры δL, мм", &CircuitParameters::GapLength},
-    {"length", "средние длины стальных участков L, м", &CircuitParameters::SteelLength},
-    {"mmf", "магнитодвижущие силы F, А", &CircuitParameters::Mmf},
-    {"area", "сечения S, см²", &CircuitParameters::CrossSection},
-    {"weights", "коэффициенты K1, K2, K3 суммы потоков", &CircuitParameters::Weight},
+    {"gap", "воздушные зазоры δL, мм", &CircuitParameters::GapLength, &CircuitFieldTexts::GapLength},
+    {"length", "средние длины стальных участков L, м", &CircuitParameters::SteelLength, &CircuitFieldTexts::SteelLength},
+    {"mmf", "магнитодвижущие силы F, А", &CircuitParameters::Mmf, &CircuitFieldTexts::Mmf},
+    {"area", "сечения S, см²", &CircuitParameters::CrossSection, &CircuitFieldTexts::CrossSection},
+    {"weights", "коэффициенты K1, K2, K3 суммы потоков", &CircuitParameters::Weight, &CircuitFieldTexts::Weight},
 }};
 
 const QString kDirectionOption = QStringLiteral("dir");
@@ -86,7 +88,7 @@ void CheckNumber(const QString& option, const QString& text) {
     try {
         ParseFloat(text.toStdString(), kDecimalPoint);
     } catch (const Error& error) {
-        if (std::string_view(error.what()) == kFloatingPointOverflow) {
+        if (std::string_view(error.what()) == messages::FloatingPointOverflow.Text) {
             FailOption(option, QStringLiteral("число ") + Quoted(text) +
                                    QStringLiteral(" вне диапазона чисел двойной точности"));
         }
@@ -215,7 +217,6 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
         return command;
     }
 
-    std::size_t field = 0;
     for (const NumericOption& option : kNumericOptions) {
         const QString name = QString::fromLatin1(option.name);
         QStringList texts;
@@ -225,7 +226,7 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
         } else {
             texts = Joined(kDefaultCircuitParameters.*option.defaults).split(QLatin1Char(','));
         }
-        for (const QString& text : texts) command.request.fields[field++] = text.toStdString();
+        for (int k = 0; k < kBranchCount; ++k) (command.request.fields.*option.texts)[k] = texts[k].toStdString();
     }
 
     command.request.directionIndex = kDefaultDirectionIndex;

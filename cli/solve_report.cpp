@@ -20,7 +20,7 @@ namespace magcirc::solve {
 namespace {
 
 // Names for scripts, in the chart's series order.
-const std::array<const char*, kSeriesCount> kSeriesNames{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
+const std::array<const char*, kCharacteristicsSeriesCount> kSeriesNames{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
 
 QString Number(double value) { return QString::fromStdString(FormatGeneral(value, '.')); }
 
@@ -79,8 +79,8 @@ QString Quoted(const QString& path) { return QStringLiteral("«") + QDir::toNati
 
 }  // namespace
 
-SeriesRecorder::Points SeriesRecorder::ChartOrder(int series) const {
-    Points points = points_.at(series - 1);
+SeriesRecorder::Points SeriesRecorder::ChartOrder(CharacteristicsSeries series) const {
+    Points points = points_.at(ChartIndex(series));
     std::stable_sort(points.begin(), points.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return points;
@@ -135,9 +135,9 @@ QByteArray JsonReport(const OperatingPointSolution& solution) {
 
 QByteArray SeriesCsv(const SeriesRecorder& series) {
     QByteArray csv = "series,Um,flux\n";
-    for (int s = 1; s <= kSeriesCount; ++s) {
+    for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
         for (const auto& [um, flux] : series.ChartOrder(s)) {
-            csv += QByteArray(kSeriesNames[s - 1]) + ',' + CsvNumber(um) + ',' + CsvNumber(flux) + '\n';
+            csv += QByteArray(kSeriesNames[ChartIndex(s)]) + ',' + CsvNumber(um) + ',' + CsvNumber(flux) + '\n';
         }
     }
     return csv;

@@ -12,29 +12,32 @@
 
 #include "cli/solve_command.h"
 #include "core/build.h"
+#include "core/characteristics_series.h"
 #include "core/operating_point.h"
 
 namespace magcirc::solve {
 
-inline constexpr int kSeriesCount = 6;
 
 // The six series of the characteristics chart as the build fills them.
 class SeriesRecorder final : public BuildSink {
 public:
     using Points = std::vector<std::pair<double, double>>;
 
-    void ClearSeries(int series) override { points_.at(series - 1).clear(); }
-    void AddPoint(int series, double x, double y) override { points_.at(series - 1).emplace_back(x, y); }
+    void ClearSeries(CharacteristicsSeries series) override { points_.at(ChartIndex(series)).clear(); }
+    void AddPoint(CharacteristicsSeries series, double x, double y) override
+    {
+        points_.at(ChartIndex(series)).emplace_back(x, y);
+    }
     void AppendMemoLine(const std::string&) override {}
     void ShowChart() override {}
 
     // Series 1..6 in the order the chart holds them: ascending Um, equal Um
     // in the order the build added them.
-    Points ChartOrder(int series) const;
-    bool Filled(int series) const { return !points_.at(series - 1).empty(); }
+    Points ChartOrder(CharacteristicsSeries series) const;
+    bool Filled(CharacteristicsSeries series) const { return !points_.at(ChartIndex(series)).empty(); }
 
 private:
-    std::array<Points, kSeriesCount> points_;
+    std::array<Points, kCharacteristicsSeriesCount> points_;
 };
 
 QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution);

@@ -6,10 +6,7 @@
 # file added here is added there too.
 include(GNUInstallDirs)
 
-install(TARGETS magcirc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET magcirc-solve)
-  install(TARGETS magcirc-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS magcirc magcirc-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop's menu entry and the software centres' description, named
 # after the application id.

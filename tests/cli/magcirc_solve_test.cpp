@@ -164,8 +164,9 @@ TEST_P(MagcircSolveOptionTest, GivesTheWindowsResultForTheSameEntries) {
     ExpectJsonIs(run.out, reference.Solution());
 }
 
-void SetFields(Reference& r, std::size_t first, const std::array<const char*, 3>& texts) {
-    for (std::size_t k = 0; k < 3; ++k) r.request.fields[first + k] = texts[k];
+void SetFields(Reference& r, PerBranch<std::string> CircuitFieldTexts::*quantity,
+               const std::array<const char*, 3>& texts) {
+    for (std::size_t k = 0; k < 3; ++k) (r.request.fields.*quantity)[k] = texts[k];
 }
 
 MagnetizationCurve Steel(const char* key) { return SteelMagnetizationCurve(*FindSteelCurve(key)); }
@@ -173,11 +174,11 @@ MagnetizationCurve Steel(const char* key) { return SteelMagnetizationCurve(*Find
 INSTANTIATE_TEST_SUITE_P(
     Cases, MagcircSolveOptionTest,
     ::testing::Values(
-        OptionCase{"Gap", {"--gap", "0.2,0,0.1"}, [](Reference& r) { SetFields(r, 0, {"0,2", "0", "0,1"}); }},
-        OptionCase{"Length", {"--length", "0.1,0.2,0.3"}, [](Reference& r) { SetFields(r, 3, {"0,1", "0,2", "0,3"}); }},
-        OptionCase{"Mmf", {"--mmf", "100,-20,30"}, [](Reference& r) { SetFields(r, 6, {"100", "-20", "30"}); }},
-        OptionCase{"Area", {"--area", "1,2.5,3e0"}, [](Reference& r) { SetFields(r, 9, {"1", "2,5", "3"}); }},
-        OptionCase{"Weights", {"--weights", " 1, -1,0.5 "}, [](Reference& r) { SetFields(r, 12, {"1", "-1", "0,5"}); }},
+        OptionCase{"Gap", {"--gap", "0.2,0,0.1"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::GapLength, {"0,2", "0", "0,1"}); }},
+        OptionCase{"Length", {"--length", "0.1,0.2,0.3"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::SteelLength, {"0,1", "0,2", "0,3"}); }},
+        OptionCase{"Mmf", {"--mmf", "100,-20,30"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"}); }},
+        OptionCase{"Area", {"--area", "1,2.5,3e0"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::CrossSection, {"1", "2,5", "3"}); }},
+        OptionCase{"Weights", {"--weights", " 1, -1,0.5 "}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Weight, {"1", "-1", "0,5"}); }},
         OptionCase{"Directions", {"--dir", "up,down, up"}, [](Reference& r) { r.request.directionIndex = {1, 0, 1}; }},
         OptionCase{"SteelDefault", {"--steel", "default"}, [](Reference&) {}},
         OptionCase{"Steel1411", {"--steel", "1411"}, [](Reference& r) { r.curve = Steel("1411"); }},
@@ -194,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         // The later of two values counts, as with most programs.
         OptionCase{"RepeatedOption", {"--mmf", "1,2,3", "--mmf", "100,-20,30"},
-                   [](Reference& r) { SetFields(r, 6, {"100", "-20", "30"}); }},
-        OptionCase{"AllWeightsZero", {"--weights", "0,0,0"}, [](Reference& r) { SetFields(r, 12, {"0", "0", "0"}); }}),
+                   [](Reference& r) { SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"}); }},
+        OptionCase{"AllWeightsZero", {"--weights", "0,0,0"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Weight, {"0", "0", "0"}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors) {
@@ -250,16 +251,16 @@ TEST(MagcircSolveTest, SeriesFileHoldsTheChartsSeriesExactly) {
     ASSERT_EQ(lines.takeFirst(), "series,Um,flux");
     const std::vector<const char*> names{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
     std::size_t row = 0;
-    for (int series = 1; series <= 6; ++series) {
+    for (const CharacteristicsSeries series : kAllCharacteristicsSeries) {
         // The chart holds a series in ascending Um, equal Um as added.
         std::vector<testing::SinkEvent> expected = sink.PointsOf(series);
         std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-        ASSERT_FALSE(expected.empty()) << series;
+        ASSERT_FALSE(expected.empty()) << ChartIndex(series);
         for (const testing::SinkEvent& point : expected) {
             ASSERT_LT(row, static_cast<std::size_t>(lines.size()));
             const QList<QByteArray> cells = lines[row++].split(',');
             ASSERT_EQ(cells.size(), 3);
-            EXPECT_EQ(cells[0], names[series - 1]);
+            EXPECT_EQ(cells[0], names[ChartIndex(series)]);
             EXPECT_TRUE(testing::SameDouble(point.x, cells[1].toDouble())) << cells[1].toStdString();
             EXPECT_TRUE(testing::SameDouble(point.y, cells[2].toDouble())) << cells[2].toStdString();
         }

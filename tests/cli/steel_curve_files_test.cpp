@@ -49,8 +49,8 @@ TEST(SteelCurveFilesTest, EachGradeIsItsTableAndWhatASaveWrites) {
         FillKnsRecord(record, SteelMagnetizationCurve(steel));
         const KnsBytes saved = EncodeKnsRecord(record);
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(saved.data()), saved.size()), bytes);
-        EXPECT_TRUE(KnsRecordDefect(DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize>(
-                        reinterpret_cast<const std::uint8_t*>(bytes.constData()), kKnsRecordSize)))
+        EXPECT_TRUE(CurveValuesDefect(KnsCurveValues(DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize>(
+                        reinterpret_cast<const std::uint8_t*>(bytes.constData()), kKnsRecordSize))))
                         .empty());
     }
 }

@@ -35,10 +35,7 @@ struct Circuit {
 
     BuildRequest Request() const {
         BuildRequest request;
-        std::size_t field = 0;
-        for (const auto* group : {&gap, &length, &mmf, &area, &weight}) {
-            for (const std::string& text : *group) request.fields[field++] = text;
-        }
+        request.fields = {.GapLength = gap, .SteelLength = length, .Mmf = mmf, .CrossSection = area, .Weight = weight};
         request.directionIndex = direction;
         return request;
     }
@@ -187,7 +184,7 @@ TEST(OperatingPointTest, InterpolatingTheSummedSeriesWouldMissTheRoot) {
     RecordingSink sink;
     const CompletedBuild build = BuildCircuit(DefaultCurve(), branches, Circuit().Request(), '.', sink);
     const double um = SolveOperatingPoint(build).Points.at(0).Um;
-    const auto sum = sink.PointsOf(4);
+    const auto sum = sink.PointsOf(CharacteristicsSeries::Sum);
     const auto after = std::find_if(sum.begin(), sum.end(), [](const auto& p) { return p.y > 0; });
     ASSERT_TRUE(after != sum.begin() && after != sum.end());
     const auto before = after - 1;

@@ -84,7 +84,7 @@ TEST(SteelCurvesTest, EveryCurveBuildsTheDefaultCircuitToOneOperatingPoint) {
         RecordingSink sink;
         const CompletedBuild build =
             BuildCircuit(SteelMagnetizationCurve(steel), branches, request, ',', sink);
-        EXPECT_EQ(sink.PointsOf(1).size(), 2 * steel.H.size() + 1);
+        EXPECT_EQ(sink.PointsOf(CharacteristicsSeries::Branch1).size(), 2 * steel.H.size() + 1);
         const OperatingPointSolution solution = SolveOperatingPoint(build);
         ASSERT_EQ(solution.Points.size(), 1u);
         EXPECT_NEAR(solution.Points[0].Residual, 0, 1e-13);

@@ -4,7 +4,7 @@
 # files found there with installed_files.cmake.
 #
 #   cmake -DBINARY_DIR=<build> -DSOURCE_DIR=<source> -DAPP_ID=<id>
-#         -DHAVE_SOLVER=ON|OFF -DROOT=<scratch folder> -P check_install.cmake
+#         -DROOT=<scratch folder> -P check_install.cmake
 foreach(variable BINARY_DIR SOURCE_DIR APP_ID ROOT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "check_install.cmake needs -D${variable}=...")

@@ -5,6 +5,7 @@
 # ${APP_ID} stands for the application id.
 set(expected_installed_files
   bin/magcirc
+  bin/magcirc-solve
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -15,18 +16,10 @@ set(expected_installed_files
   share/icons/hicolor/128x128/apps/${APP_ID}.png
   share/icons/hicolor/256x256/apps/${APP_ID}.png
   share/man/man1/magcirc.1
+  share/man/man1/magcirc-solve.1
+  share/magcirc/curves/steel-1211.kns
+  share/magcirc/curves/steel-1411.kns
+  share/magcirc/curves/steel-1511.kns
+  share/magcirc/curves/steel-2013.kns
+  share/magcirc/curves/steel-cast.kns
 )
-
-# Parts that come with the operating-point solver: expected once the build
-# has them (the solver's program, its manual page, the steel curves it writes
-# into the build folder).
-if(HAVE_SOLVER)
-  list(APPEND expected_installed_files bin/magcirc-solve)
-endif()
-if(EXISTS ${SOURCE_DIR}/resources/man/magcirc-solve.1)
-  list(APPEND expected_installed_files share/man/man1/magcirc-solve.1)
-endif()
-file(GLOB built_curves RELATIVE ${BINARY_DIR}/curves ${BINARY_DIR}/curves/*.kns)
-foreach(curve IN LISTS built_curves)
-  list(APPEND expected_installed_files share/magcirc/curves/${curve})
-endforeach()
