@@ -1,6 +1,7 @@
 #include "ui/ModalDialogs.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 void ModalDialogs::ShowError(const QString& caption, const QString& text)
@@ -32,6 +33,11 @@ std::optional<QString> ModalDialogs::SaveFileName(QWidget* parent, const QString
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+void ModalDialogs::ShowMenu(QMenu& menu, const QPoint& globalPos)
+{
+    menu.exec(globalPos);
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // Every modal dialog of the program goes through this seam, so that tests can
 // answer dialogs without an event loop: they install their own implementation
 // and capture the messages or return chosen paths.
+#include <QPoint>
 #include <QString>
 #include <optional>
 
+class QMenu;
 class QWidget;
 
 class ModalDialogs {
@@ -18,6 +20,8 @@ public:
     // Qt's form ("Description (*.ext)").
     virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& filter);
     virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& filter);
+    // A popup menu at a screen position; the chosen action triggers itself.
+    virtual void ShowMenu(QMenu& menu, const QPoint& globalPos);
 };
 
 ModalDialogs& Dialogs();

@@ -1,6 +1,7 @@
 #include "ui/Unit4.h"
 
 #include "chart/TChart.h"
+#include "ui/ChartContextMenu.h"
 #include "ui/ChartSetup.h"
 
 TForm4* Form4 = nullptr;
@@ -10,4 +11,5 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     setupUi(this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
+    AttachChartContextMenu(*this, *Chart1);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 
@@ -34,6 +35,20 @@ std::optional<QString> CapturedDialogs::OpenFileName(QWidget*, const QString&)
 std::optional<QString> CapturedDialogs::SaveFileName(QWidget* parent, const QString& filter)
 {
     return OpenFileName(parent, filter);
+}
+
+void CapturedDialogs::ShowMenu(QMenu& menu, const QPoint&)
+{
+    QStringList texts;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+        texts << action->text();
+        if (action->text() == MenuChoice && action->isEnabled())
+            chosen = action;
+    }
+    Menus.push_back(texts);
+    if (chosen)
+        chosen->trigger();
 }
 
 QStringList CapturedDialogs::Texts() const

@@ -23,6 +23,10 @@ public:
     std::vector<Message> Errors;
     std::deque<std::optional<QString>> Paths;  // answers to the file dialogs, in order
     QStringList AboutQtCaptions;               // one per About Qt box asked for
+    std::vector<QStringList> Menus;            // the item texts of each menu opened
+    QString MenuChoice;                        // the item a menu's user picks; empty: none
+
+    void ShowMenu(QMenu& menu, const QPoint& globalPos) override;
 
     void ShowError(const QString& caption, const QString& text) override;
     void ShowAboutQt(QWidget* parent, const QString& caption) override;
