@@ -15,8 +15,9 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// The value readout sits in the top right corner; the box keeps clear of it.
-constexpr ChartCorner kResultsCorner = ChartCorner::BottomLeft;
+// The value readout sits in the top right corner. Characteristics rise from
+// left to right, so the top left corner is the one they leave free.
+constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
 
 }  // namespace
 
