@@ -3,10 +3,11 @@
 //
 // Four windows live for the whole run, created once at start (Project1.cpp):
 // Form1 here, the main window, holds every input, the curve grid, the
-// schematic and all event handlers; Form2 (Unit2) and Form4 (Unit4) only show
-// charts; Form_About (Unit3) names the program. Form1 also owns the
-// calculation state of the run: the magnetization curve, the branch
-// characteristics and the curve file's record buffer.
+// schematic and all event handlers; Form2 (Unit2) and Form4 (Unit4) show
+// charts (Form2 also the operating point the build hands it) and offer their
+// actions in a context menu; Form_About (Unit3) names the program. Form1
+// also owns the calculation state of the run: the magnetization curve, the
+// branch characteristics and the curve file's record buffer.
 //
 // The arithmetic lives in core/ and io/ and never touches a widget. The
 // handlers read fields as text and hand them over together with small
