@@ -17,6 +17,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Series4 = series[magcirc::ChartIndex(Sum)];
     Series5 = series[magcirc::ChartIndex(AbscissaLine)];
     Series6 = series[magcirc::ChartIndex(OrdinateLine)];
+    Commands = AddChartCommands(*this, *Chart1, CharacteristicsPointNames());
 }
 
 TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const

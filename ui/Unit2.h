@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/characteristics_series.h"
+#include "ui/ChartCommands.h"
 #include "ui_Unit2.h"
 
 class TLineSeries;
@@ -25,6 +26,9 @@ public:
 
     // The series the build means by `series`.
     TLineSeries* Series(magcirc::CharacteristicsSeries series) const;
+
+    // Copy, save, export and print the chart.
+    ChartCommands Commands;
 };
 
 extern TForm2* Form2;

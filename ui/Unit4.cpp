@@ -10,4 +10,5 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     setupUi(this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
+    Commands = AddChartCommands(*this, *Chart1, CurvePointNames());
 }

@@ -4,6 +4,7 @@
 // one series; it has no handlers of its own and closing it only hides it.
 #include <QWidget>
 
+#include "ui/ChartCommands.h"
 #include "ui_Unit4.h"
 
 class TLineSeries;
@@ -15,6 +16,9 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
 
     TLineSeries* Series1;
+
+    // Copy, save, export and print the chart.
+    ChartCommands Commands;
 };
 
 extern TForm4* Form4;
