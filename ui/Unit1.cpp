@@ -6,6 +6,7 @@
 #include "chart/TChart.h"
 #include "core/number_text.h"
 #include "io/kns_file.h"
+#include "io/whole_file.h"
 #include "ui/AppLocale.h"
 #include "ui/AutoSize.h"
 #include "ui/ErrorReport.h"
@@ -155,6 +156,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
+    connect(N15, &QAction::triggered, this, &TForm1::N15Click);
 
     FormCreate();
 }
@@ -274,7 +276,10 @@ void TForm1::Button1Click()
 {
     Guarded([this] {
         CharacteristicsSink sink(*Form2, *Memo1);
-        magcirc::RunBuild(Curve, Characteristics, ReadBuildRequest(), DecimalSeparator(), sink);
+        const magcirc::BuildRequest request = ReadBuildRequest();
+        magcirc::RunBuild(Curve, Characteristics, request, DecimalSeparator(), sink);
+        LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}};
+        N15->setEnabled(true);
     });
 }
 
@@ -327,5 +332,22 @@ void TForm1::N12Click()
         if (!path)
             return;
         magcirc::WriteKnsFile(magcirc::KnsSaveFileName(*path), CurveFileRecord);
+    });
+}
+
+// ---- The report ----------------------------------------------------------------
+
+void TForm1::N15Click()
+{
+    Guarded([this] {
+        if (!LastBuild)
+            return;
+        const std::optional<QString> path = Dialogs().SaveFileName(this, magcirc::ReportDialogFilter());
+        if (!path)
+            return;
+        magcirc::ReportInput input = *LastBuild;
+        input.Date = QDate::currentDate();
+        magcirc::SaveWholeFile(magcirc::ReportSaveFileName(*path), magcirc::ReportPdf(input, *Form2->Chart1),
+                               magcirc::messages::ExportRefused);
     });
 }

@@ -16,10 +16,12 @@
 // handler, keeps whatever it changed before, and shows one message box.
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 #include "core/branch_characteristics.h"
 #include "core/build.h"
 #include "core/magnetization_curve.h"
+#include "export/Report.h"
 #include "io/kns_record.h"
 #include "ui_Unit1.h"
 
@@ -60,6 +62,9 @@ public:
     // Branch k (from 0) at index k.
     std::array<BranchWidgets, magcirc::kBranchCount> Branches;
 
+    // What the last successful build read, for the report; none before it.
+    std::optional<magcirc::ReportInput> LastBuild;
+
 public slots:
     void FormCreate();
     void Edit4Change();
@@ -85,6 +90,7 @@ public slots:
     void N12Click();
     void N13Click();
     void N14Click();
+    void N15Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
