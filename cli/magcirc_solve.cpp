@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // magcirc-solve: the operating point of the circuit for scripts and teachers,
 // without windows or a display.
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <string_view>
 
 #include "cli/solve_command.h"
+#include "cli/solve_pictures.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
 #include "core/messages.h"
@@ -61,7 +62,11 @@ int Run(const QStringList& arguments) {
     const CompletedBuild build = Build(command, branches, series);
     const OperatingPointSolution solution = SolveOperatingPoint(build);
     const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
+    // Every file is made before the first is written.
+    const PictureFiles pictures = MakePictureFiles(command, series);
     if (!command.seriesPath.isEmpty()) WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+    if (!command.chartPath.isEmpty()) WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
+    if (!command.reportPath.isEmpty()) WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
     Print(report, stdout);
     return 0;
 }
@@ -69,7 +74,9 @@ int Run(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // The pictures are painted offscreen: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     try {
         return Run(QCoreApplication::arguments());
     } catch (const Error& error) {
