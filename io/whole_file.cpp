@@ -59,6 +59,15 @@ std::string WhyNotARegularFile(const QString& path) {
     return {};
 }
 
+std::string WhyCannotSaveTo(const QString& path) {
+    if (std::string why = WhyNotARegularFile(path); !why.empty()) return why;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.exists()) return FillMessage(messages::FolderMissing, {{"folder", Native(folder)}});
+    if (!folderInfo.isDir()) return FillMessage(messages::FolderIsAFile, {{"folder", Native(folder)}});
+    return {};
+}
+
 void SaveWholeFile(const QString& path, const QByteArray& bytes, const MessageText& refused) {
     const auto fail = [&](const std::string& reason) {
         throw Error(FillMessage(refused, {{"file", Native(path)}, {"reason", reason}}));

@@ -15,6 +15,11 @@ namespace magcirc {
 // is no file to read or replace (a folder, a device, a pipe).
 std::string WhyNotARegularFile(const QString& path);
 
+// Empty when a save to `path` may begin: a regular file or a new name in an
+// existing folder; otherwise why not. For a program that writes several
+// files and would rather write none than some.
+std::string WhyCannotSaveTo(const QString& path);
+
 // Replaces the file at `path` by `bytes` as a whole or not at all: on any
 // failure the old file stays byte for byte as it was and no temporary file
 // is left. Throws Error with `refused` filled in ({file}: the path,
