@@ -83,7 +83,7 @@ int Run(const QStringList& arguments) {
     // Every file is made and its place checked before the first is written.
     if (!command.chartPath.isEmpty()) CheckPictureFile(QStringLiteral("chart"), command.chartPath);
     if (!command.reportPath.isEmpty()) CheckPictureFile(QStringLiteral("report"), command.reportPath);
-    const PictureFiles pictures = MakePictureFiles(command, series);
+    const PictureFiles pictures = MakePictureFiles(command, series, solution);
     if (!command.seriesPath.isEmpty()) WriteSeriesFile(command.seriesPath, SeriesCsv(series));
     if (!command.chartPath.isEmpty()) WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
     if (!command.reportPath.isEmpty()) WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);

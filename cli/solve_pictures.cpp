@@ -14,7 +14,8 @@
 
 namespace magcirc::solve {
 
-PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series)
+PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series,
+                              const OperatingPointSolution& solution)
 {
     PictureFiles files;
     if (command.chartPath.isEmpty() && command.reportPath.isEmpty())
@@ -27,6 +28,8 @@ PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder&
         for (const auto& [x, y] : series.ChartOrder(s))
             target->AddPoint(x, y);
     }
+    const auto& ticked = command.request.ticked;
+    window.SetOperatingPoint(solution, {ticked[0], ticked[1], ticked[2]});
     TChart& chart = *window.Chart1;
     if (!command.chartPath.isEmpty()) {
         const PictureTarget target = ChoosePictureTarget(command.chartPath, QString());

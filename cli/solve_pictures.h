@@ -16,7 +16,10 @@ struct PictureFiles {
 };
 
 // Needs a QApplication (any platform, offscreen too).
-PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series);
+// The chart carries the operating point's marks and results box, as the
+// window shows them after a build.
+PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series,
+                              const OperatingPointSolution& solution);
 
 // Throws Error naming the option, the file and the reason when a file
 // cannot even begin to be saved there; checked for every output before the

@@ -50,20 +50,13 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
 
 }  // namespace
 
-std::string FormatGeneral(double value, char decimalSeparator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    // Negative zero is still zero to the reader of a grid or a memo.
-    if (value == 0) return "0";
+namespace {
 
-    // The value correctly rounded to 15 significant digits, as
-    // "d.dddddddddddddde[+-]xx". Rounding first and choosing the layout after
-    // means 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
+// The general layout of a value given as its significant digits: `scientific`
+// is what std::to_chars writes in scientific form, already rounded to the
+// digits wanted. Rounding first and choosing the layout after means
+// 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
+std::string GeneralLayout(std::string_view scientific, char decimalSeparator) {
     std::size_t pos = 0;
     const bool negative = scientific[pos] == '-';
     if (negative) ++pos;
@@ -105,6 +98,38 @@ std::string FormatGeneral(double value, char decimalSeparator) {
         }
     }
     return text;
+}
+
+// The texts every variant shares; empty for a finite nonzero value.
+std::string SpecialText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // Negative zero is still zero to the reader of a grid or a memo.
+    if (value == 0) return "0";
+    return {};
+}
+
+}  // namespace
+
+std::string FormatSignificant(double value, int significantDigits, char decimalSeparator) {
+    if (std::string special = SpecialText(value); !special.empty()) return special;
+    const int digits = significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
+}
+
+std::string FormatGeneral(double value, char decimalSeparator) {
+    return FormatSignificant(value, kSignificantDigits, decimalSeparator);
+}
+
+std::string FormatExact(double value, char decimalSeparator) {
+    if (std::string special = SpecialText(value); !special.empty()) return special;
+    // Without a precision, to_chars gives the shortest digits that read back
+    // as the same double (up to 17).
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
 }
 
 std::string WholeNumberText(std::int64_t value) { return FormatGeneral(static_cast<double>(value), '.'); }

@@ -12,6 +12,14 @@ namespace magcirc {
 // scientific form below 1E-4 and from 1E15 on ("5E-5", "1E15"), "INF", "-INF", "NAN".
 std::string FormatGeneral(double value, char decimalSeparator);
 
+// The general format rounded to at most `significantDigits` (1..15) digits,
+// for readouts where a few digits say enough: 12345.678 -> "12346".
+std::string FormatSignificant(double value, int significantDigits, char decimalSeparator);
+
+// The general layout with as many digits as the double needs to read back
+// exactly (up to 17): for text that goes on to a spreadsheet.
+std::string FormatExact(double value, char decimalSeparator);
+
 // A whole number, as every message prints counts, sizes and indices: whole
 // numbers never show a decimal separator, so none is asked for.
 std::string WholeNumberText(std::int64_t value);

@@ -68,4 +68,9 @@ MagnetizationCurve SteelMagnetizationCurve(const SteelCurve& steel) {
     return curve;
 }
 
+CurveValues SteelCurveValues(const SteelCurve& steel) {
+    const MagnetizationCurve curve = SteelMagnetizationCurve(steel);
+    return {curve.CurvePointCount, curve.CurveH, curve.CurveB};
+}
+
 }  // namespace magcirc

@@ -40,4 +40,7 @@ inline constexpr std::string_view kSteelCurvesSource =
 // The store holding this curve, mirrored through the origin as every curve is.
 MagnetizationCurve SteelMagnetizationCurve(const SteelCurve& steel);
 
+// The same curve as a curve file would hand it over, for the window's apply.
+CurveValues SteelCurveValues(const SteelCurve& steel);
+
 }  // namespace magcirc

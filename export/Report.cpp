@@ -16,6 +16,7 @@
 #include "core/default_circuit.h"
 #include "core/number_text.h"
 #include "core/operating_point.h"
+#include "core/operating_point_text.h"
 #include "export/ChartExport.h"
 #include "ui/pictures/schematic_catalogue.h"
 
@@ -134,20 +135,25 @@ struct PointSection {
     std::vector<QStringList> Rows;  // with a header row; empty: the heading alone
 };
 
-std::vector<PointSection> OperatingPointSections(const ReportInput& input)
+OperatingPointSolution Solve(const ReportInput& input)
 {
     BranchCharacteristics branches;
     IgnoringSink sink;
-    const OperatingPointSolution solution =
-        SolveOperatingPoint(BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink));
+    return SolveOperatingPoint(BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink));
+}
+
+// The summary lines are the results box's; below them each point in full
+// precision, for a reader who checks the numbers.
+std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& solution)
+{
     std::vector<PointSection> sections;
     const std::size_t count = solution.Points.size();
     for (std::size_t r = 0; r < count; ++r) {
         const OperatingPoint& point = solution.Points[r];
         PointSection section;
-        section.Heading = QStringLiteral("Рабочая точка");
+        section.Heading = QStringLiteral("Все цифры");
         if (count > 1)
-            section.Heading += QStringLiteral(" %1 из %2").arg(r + 1).arg(count);
+            section.Heading += QStringLiteral(", точка %1 из %2").arg(r + 1).arg(count);
         section.Heading += QStringLiteral(": Um = ") + Number(point.Um) + QStringLiteral(" А");
         section.Rows.push_back({QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"),
                                 QStringLiteral("B, Тл"), QStringLiteral("H, А/м")});
@@ -157,17 +163,6 @@ std::vector<PointSection> OperatingPointSections(const ReportInput& input)
                                     Number(state.B), Number(state.H)});
         }
         sections.push_back(section);
-    }
-    for (const ZeroInterval& zero : solution.ZeroIntervals) {
-        sections.push_back({QStringLiteral("Сумма K1·Ф1 + K2·Ф2 + K3·Ф3 равна нулю при всех Um от ") +
-                                Number(zero.From) + QStringLiteral(" до ") + Number(zero.To) + QStringLiteral(" А"),
-                            {}});
-    }
-    if (!solution.HasOperatingPoint()) {
-        sections.push_back({QStringLiteral("Нет рабочей точки при Um от ") + Number(solution.RangeFrom) +
-                                QStringLiteral(" до ") + Number(solution.RangeTo) +
-                                QStringLiteral(" А: сумма K1·Ф1 + K2·Ф2 + K3·Ф3 не меняет знак"),
-                            {}});
     }
     return sections;
 }
@@ -230,13 +225,8 @@ void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest&
 QStringList OperatingPointLines(const ReportInput& input)
 {
     QStringList lines;
-    for (const PointSection& section : OperatingPointSections(input)) {
-        lines << section.Heading;
-        for (std::size_t r = 1; r < section.Rows.size(); ++r) {
-            const QStringList& row = section.Rows[r];
-            lines << QStringLiteral("Ветвь %1: Ф = %2 Тл·см², B = %3 Тл, H = %4 А/м").arg(row[0], row[1], row[3], row[4]);
-        }
-    }
+    for (const std::string& line : OperatingPointBoxLines(Solve(input), kReportSeparator))
+        lines << QString::fromStdString(line);
     return lines;
 }
 
@@ -244,7 +234,11 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
 {
     // Everything that can fail is computed before the page is begun.
     const std::vector<QStringList> inputs = InputRows(input);
-    const std::vector<PointSection> sections = OperatingPointSections(input);
+    const OperatingPointSolution solution = Solve(input);
+    const std::vector<PointSection> sections = OperatingPointSections(solution);
+    QStringList summary;
+    for (const std::string& line : OperatingPointBoxLines(solution, kReportSeparator))
+        summary << QString::fromStdString(line);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -295,8 +289,15 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
     painter.restore();
     y += chartSize.height() + 14;
 
+    y += PaintHeading(painter, left, y, QStringLiteral("Рабочая точка"));
+    painter.setFont(ReportFont(12));
+    for (const QString& line : summary.mid(!summary.isEmpty() && summary.first() == QStringLiteral("Рабочая точка") ? 1 : 0)) {
+        painter.drawText(QRectF(left, y, kContentWidth, 17), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += 17;
+    }
+    y += 8;
     for (const PointSection& section : sections) {
-        painter.setFont(ReportFont(13, true));
+        painter.setFont(ReportFont(11, true));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(left, y, kContentWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                          section.Heading);

@@ -30,9 +30,8 @@ struct ReportInput {
 // Throws Error when an entry does not read as a number.
 void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest& request, char decimalSeparator);
 
-// The operating point as the report's table shows it: a heading line per
-// point followed by its rows "Ветвь k: Ф = …, B = …, H = …"; the intervals
-// where the sum is zero; or why there is none.
+// The operating point's summary lines on the page: those of the
+// characteristics chart's results box, with a comma.
 QStringList OperatingPointLines(const ReportInput& input);
 
 // The whole page as a PDF document. `chart` is painted as it stands (scales,

@@ -1,6 +1,7 @@
 #include "ui/ModalDialogs.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 
@@ -51,6 +52,11 @@ bool ModalDialogs::PrintSetup(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void ModalDialogs::ShowMenu(QMenu& menu, const QPoint& globalPos)
+{
+    menu.exec(globalPos);
 }
 
 namespace {

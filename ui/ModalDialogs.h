@@ -2,10 +2,12 @@
 // Every modal dialog of the program goes through this seam, so that tests can
 // answer dialogs without an event loop: they install their own implementation
 // and capture the messages or return chosen paths.
+#include <QPoint>
 #include <QString>
 #include <optional>
 
 class QPrinter;
+class QMenu;
 class QWidget;
 
 class ModalDialogs {
@@ -25,6 +27,8 @@ public:
                                                          QString& chosenFilter);
     // Qt's print dialog for the printer; true when the user asks to print.
     virtual bool PrintSetup(QWidget* parent, QPrinter& printer);
+    // A popup menu at a screen position; the chosen action triggers itself.
+    virtual void ShowMenu(QMenu& menu, const QPoint& globalPos);
 };
 
 ModalDialogs& Dialogs();

@@ -5,6 +5,8 @@
 
 #include "chart/TChart.h"
 #include "core/number_text.h"
+#include "core/operating_point.h"
+#include "core/steel_curves.h"
 #include "io/kns_file.h"
 #include "io/whole_file.h"
 #include "ui/AppLocale.h"
@@ -157,6 +159,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(N15, &QAction::triggered, this, &TForm1::N15Click);
+    FillSteelCurvesMenu();
 
     FormCreate();
 }
@@ -275,9 +278,15 @@ magcirc::BuildRequest TForm1::ReadBuildRequest() const
 void TForm1::Button1Click()
 {
     Guarded([this] {
+        // A build that fails half-way leaves its partial series, not the
+        // operating point of the build before.
+        Form2->ClearOperatingPoint();
         CharacteristicsSink sink(*Form2, *Memo1);
         const magcirc::BuildRequest request = ReadBuildRequest();
-        magcirc::RunBuild(Curve, Characteristics, request, DecimalSeparator(), sink);
+        const magcirc::CompletedBuild build =
+            magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
+        const auto& ticked = request.ticked;
+        Form2->SetOperatingPoint(magcirc::SolveOperatingPoint(build), {ticked[0], ticked[1], ticked[2]});
         LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}};
         N15->setEnabled(true);
     });
@@ -322,6 +331,30 @@ void TForm1::N11Click()
         magcirc::ReadKnsFile(*path, CurveFileRecord);
         ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
+}
+
+// Each ready-made curve is applied exactly as a curve file holding it would be.
+void TForm1::FillSteelCurvesMenu()
+{
+    const auto add = [this](const magcirc::SteelCurve& steel) {
+        QAction* action = SteelCurvesMenu->addAction(ToQString(std::string(steel.DisplayName)));
+        connect(action, &QAction::triggered, this,
+                [this, steel] { Guarded([&] { ApplyCurve(magcirc::SteelCurveValues(steel)); }); });
+        return action;
+    };
+    add(magcirc::SteelCurves().front());
+    SteelCurvesMenu->addSeparator();
+    const QString source = ToQString(std::string(magcirc::kSteelCurvesSource));
+    for (const magcirc::SteelCurve& steel : magcirc::SteelGrades()) {
+        QAction* action = add(steel);
+        action->setToolTip(source);
+        action->setStatusTip(source);
+    }
+    SteelCurvesMenu->addSeparator();
+    QAction* note = SteelCurvesMenu->addAction(QStringLiteral("Стали: учебные данные, а не гарантия изготовителя"));
+    note->setToolTip(source);
+    note->setEnabled(false);
+    SteelCurvesMenu->setToolTipsVisible(true);
 }
 
 void TForm1::N12Click()

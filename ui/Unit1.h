@@ -101,6 +101,7 @@ private:
     void DirectionRule(const BranchWidgets& branch);
     magcirc::BuildRequest ReadBuildRequest() const;
     void FocusChanged(QWidget* old, QWidget* now);
+    void FillSteelCurvesMenu();
 };
 
 extern TForm1* Form1;

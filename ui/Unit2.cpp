@@ -1,11 +1,45 @@
 #include "ui/Unit2.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "chart/TChart.h"
+#include "core/operating_point_text.h"
+#include "ui/AppLocale.h"
+#include "ui/ChartContextMenu.h"
 #include "ui/ChartSetup.h"
+#include "ui/ErrorReport.h"
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent)
+namespace {
+
+// The value readout sits in the top right corner. Characteristics rise from
+// left to right, so the top left corner is the one they leave free.
+constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
+
+}  // namespace
+
+std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
+                                           const std::array<bool, magcirc::kBranchCount>& shownBranches)
+{
+    std::vector<ChartMark> marks;
+    for (const magcirc::OperatingPoint& point : solution.Points) {
+        marks.push_back(VerticalLineMark(point.Um));
+        marks.push_back(RingMark(point.Um, 0));
+        for (int k = 0; k < magcirc::kBranchCount; ++k) {
+            if (shownBranches[k])
+                marks.push_back(RingMark(point.Um, point.Branch[k].Flux));
+        }
+    }
+    return marks;
+}
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent),
+      ShowOperatingPointAction(new QAction(QStringLiteral("Показывать рабочую точку"), this)),
+      CopyResultsAction(new QAction(QStringLiteral("Копировать результаты"), this))
 {
     setupUi(this);
     move(374, 310);
@@ -17,7 +51,16 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Series4 = series[magcirc::ChartIndex(Sum)];
     Series5 = series[magcirc::ChartIndex(AbscissaLine)];
     Series6 = series[magcirc::ChartIndex(OrdinateLine)];
+
+    ShowOperatingPointAction->setCheckable(true);
+    ShowOperatingPointAction->setChecked(true);
+    CopyResultsAction->setEnabled(false);
+    addAction(ShowOperatingPointAction);
+    addAction(CopyResultsAction);
+    connect(ShowOperatingPointAction, &QAction::toggled, this, [this] { Guarded([this] { ShowOperatingPoint(); }); });
+    connect(CopyResultsAction, &QAction::triggered, this, [this] { Guarded([this] { CopyResults(); }); });
     Commands = AddChartCommands(*this, *Chart1, CharacteristicsPointNames());
+    AttachChartContextMenu(*this, *Chart1);
 }
 
 TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const
@@ -37,4 +80,40 @@ TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const
         return Series6;
     }
     return nullptr;
+}
+
+void TForm2::SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
+                               const std::array<bool, magcirc::kBranchCount>& shownBranches)
+{
+    Solution = solution;
+    ShownBranches = shownBranches;
+    CopyResultsAction->setEnabled(true);
+    ShowOperatingPoint();
+}
+
+void TForm2::ClearOperatingPoint()
+{
+    Solution.reset();
+    CopyResultsAction->setEnabled(false);
+    ShowOperatingPoint();
+}
+
+void TForm2::ShowOperatingPoint()
+{
+    if (!Solution || !ShowOperatingPointAction->isChecked()) {
+        Chart1->SetMarks({});
+        Chart1->SetNote({});
+        return;
+    }
+    Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
+    QStringList lines;
+    for (const std::string& line : magcirc::OperatingPointBoxLines(*Solution, DecimalSeparator()))
+        lines.append(ToQString(line));
+    Chart1->SetNote({lines, kResultsCorner});
+}
+
+void TForm2::CopyResults()
+{
+    if (Solution)
+        QGuiApplication::clipboard()->setText(ToQString(magcirc::OperatingPointTable(*Solution, DecimalSeparator())));
 }

@@ -1,14 +1,22 @@
 #pragma once
 // The characteristics chart window: the three branch characteristics, their
 // weighted sum and two lines standing for the coordinate axes. The build of
-// the main window fills the series; this window has no handlers of its own
-// and closing it only hides it.
+// the main window fills the series and hands over the operating point, which
+// the window marks on the curves and states in a box in the plot's corner.
+// Its context menu holds its actions; closing it only hides it.
 #include <QWidget>
 
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "chart/ChartMarks.h"
 #include "core/characteristics_series.h"
 #include "ui/ChartCommands.h"
+#include "core/operating_point.h"
 #include "ui_Unit2.h"
 
+class QAction;
 class TLineSeries;
 
 class TForm2 : public QWidget, public Ui::TForm2 {
@@ -24,11 +32,36 @@ public:
     TLineSeries* Series5;  // the abscissa line
     TLineSeries* Series6;  // the ordinate line
 
+    // "Показывать рабочую точку": marks and results box on or off.
+    QAction* const ShowOperatingPointAction;
+    // "Копировать результаты": the full-precision table to the clipboard.
+    QAction* const CopyResultsAction;
+
     // The series the build means by `series`.
     TLineSeries* Series(magcirc::CharacteristicsSeries series) const;
 
     // Copy, save, export and print the chart.
     ChartCommands Commands;
+    // The solution of the build just drawn; the branches whose curves the
+    // build drew (at index k - 1) get a ring where the operating point lies
+    // on them.
+    void SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
+                           const std::array<bool, magcirc::kBranchCount>& shownBranches);
+    // No operating point: before the first build, and after a failed one.
+    void ClearOperatingPoint();
+    const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
+
+private:
+    void ShowOperatingPoint();
+    void CopyResults();
+
+    std::optional<magcirc::OperatingPointSolution> Solution;
+    std::array<bool, magcirc::kBranchCount> ShownBranches{};
 };
+
+// The chart's marks for the solution: per operating point a dotted line at
+// Um, a ring on the sum at (Um, 0) and one on each shown branch at (Um, Φk).
+std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
+                                           const std::array<bool, magcirc::kBranchCount>& shownBranches);
 
 extern TForm2* Form2;

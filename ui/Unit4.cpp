@@ -1,6 +1,7 @@
 #include "ui/Unit4.h"
 
 #include "chart/TChart.h"
+#include "ui/ChartContextMenu.h"
 #include "ui/ChartSetup.h"
 
 TForm4* Form4 = nullptr;
@@ -11,4 +12,5 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
     Commands = AddChartCommands(*this, *Chart1, CurvePointNames());
+    AttachChartContextMenu(*this, *Chart1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The curve chart window: the positive half of the magnetization curve, B
 // against H. The rebuild of the curve store and the curve file load fill its
-// one series; it has no handlers of its own and closing it only hides it.
+// one series; it has no handlers of its own, its context menu holds the
+// actions added to it, and closing it only hides it.
 #include <QWidget>
 
 #include "ui/ChartCommands.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 
@@ -54,6 +55,20 @@ bool CapturedDialogs::PrintSetup(QWidget*, QPrinter& printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*PrintFile);
     return true;
+}
+
+void CapturedDialogs::ShowMenu(QMenu& menu, const QPoint&)
+{
+    QStringList texts;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+        texts << action->text();
+        if (action->text() == MenuChoice && action->isEnabled())
+            chosen = action;
+    }
+    Menus.push_back(texts);
+    if (chosen)
+        chosen->trigger();
 }
 
 QStringList CapturedDialogs::Texts() const

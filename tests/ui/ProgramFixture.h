@@ -25,6 +25,10 @@ public:
     std::deque<QString> Filters;               // filters chosen in the save dialogs with a filter list
     std::optional<QString> PrintFile;          // print dialog: print into this PDF file, or cancel
     QStringList AboutQtCaptions;               // one per About Qt box asked for
+    std::vector<QStringList> Menus;            // the item texts of each menu opened
+    QString MenuChoice;                        // the item a menu's user picks; empty: none
+
+    void ShowMenu(QMenu& menu, const QPoint& globalPos) override;
 
     void ShowError(const QString& caption, const QString& text) override;
     void ShowAboutQt(QWidget* parent, const QString& caption) override;

@@ -2,6 +2,7 @@
 // looking at the layouts and for the README. They go into the build tree, and
 // also into the folder named by MAGCIRC_SCREENSHOT_DIR when it is set (the
 // "screenshots" build target points it at docs/screenshots).
+#include <QAction>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
@@ -17,7 +18,20 @@ class ScreenshotTest : public QObject {
 
 private slots:
     void fourWindowsAfterADefaultBuild();
+    void operatingPointOnSteel1211();
+
+private:
+    static QStringList Folders();
 };
+
+QStringList ScreenshotTest::Folders()
+{
+    QStringList folders{QStringLiteral(MAGCIRC_SCREENSHOT_BUILD_DIR) + QLatin1Char('/') +
+                        qEnvironmentVariable("MAGCIRC_TEST_DECIMAL", QStringLiteral("local"))};
+    if (qEnvironmentVariableIsSet("MAGCIRC_SCREENSHOT_DIR"))
+        folders << qEnvironmentVariable("MAGCIRC_SCREENSHOT_DIR");
+    return folders;
+}
 
 void ScreenshotTest::fourWindowsAfterADefaultBuild()
 {
@@ -32,11 +46,7 @@ void ScreenshotTest::fourWindowsAfterADefaultBuild()
     for (const auto& [window, name] : windows)
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    QStringList folders{QStringLiteral(MAGCIRC_SCREENSHOT_BUILD_DIR) + QLatin1Char('/') +
-                        qEnvironmentVariable("MAGCIRC_TEST_DECIMAL", QStringLiteral("local"))};
-    if (qEnvironmentVariableIsSet("MAGCIRC_SCREENSHOT_DIR"))
-        folders << qEnvironmentVariable("MAGCIRC_SCREENSHOT_DIR");
-    for (const QString& folder : folders) {
+    for (const QString& folder : Folders()) {
         QVERIFY(QDir().mkpath(folder));
         for (const auto& [window, name] : windows) {
             const QPixmap picture = window->grab();
@@ -44,6 +54,27 @@ void ScreenshotTest::fourWindowsAfterADefaultBuild()
             const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
             QVERIFY2(picture.save(path), qPrintable(path));
         }
+    }
+}
+
+// The answer as a student gets it: a steel from the menu, then the build.
+void ScreenshotTest::operatingPointOnSteel1211()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const QString steel = QStringLiteral("Сталь 1211");
+    for (QAction* item : Form1->SteelCurvesMenu->actions()) {
+        if (item->text() == steel)
+            item->trigger();
+    }
+    QCOMPARE(Form1->Edit7->text(), QStringLiteral("13"));
+    Form1->Button1Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    for (const QString& folder : Folders()) {
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/operating-point.png");
+        QVERIFY2(Form2->grab().save(path), qPrintable(path));
     }
 }
 
