@@ -184,9 +184,14 @@ QString CsvDialogFilter()
     return QStringLiteral("Точки графика, CSV (*.csv)");
 }
 
+QString WithDefaultExtension(const QString& chosenName, const QString& extension)
+{
+    return QFileInfo(chosenName).suffix().isEmpty() ? chosenName + QLatin1Char('.') + extension : chosenName;
+}
+
 QString CsvSaveFileName(const QString& chosenName)
 {
-    return QFileInfo(chosenName).suffix().isEmpty() ? chosenName + QStringLiteral(".csv") : chosenName;
+    return WithDefaultExtension(chosenName, QStringLiteral("csv"));
 }
 
 }  // namespace magcirc

@@ -62,6 +62,8 @@ struct CsvSeries {
 QByteArray PointsCsv(const QString& xHeader, const QString& yHeader, const std::vector<CsvSeries>& series);
 
 QString CsvDialogFilter();
+// The chosen name with ".<extension>" added when it has no extension of its own.
+QString WithDefaultExtension(const QString& chosenName, const QString& extension);
 // The chosen name with ".csv" added when it has no extension of its own.
 QString CsvSaveFileName(const QString& chosenName);
 

@@ -2,7 +2,6 @@
 #include "export/Report.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -316,7 +315,7 @@ QString ReportDialogFilter()
 
 QString ReportSaveFileName(const QString& chosenName)
 {
-    return QFileInfo(chosenName).suffix().isEmpty() ? chosenName + QStringLiteral(".pdf") : chosenName;
+    return WithDefaultExtension(chosenName, QStringLiteral("pdf"));
 }
 
 }  // namespace magcirc
