@@ -46,6 +46,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  poppler-utils
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // magcirc-solve: the operating point of the circuit for scripts and teachers,
 // without windows or a display.
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "cli/solve_command.h"
+#include "cli/solve_pictures.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
 #include "core/messages.h"
@@ -43,6 +46,22 @@ CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branche
     }
 }
 
+// The offscreen platform's notes (a missing runtime folder, say) mean
+// nothing to a script reading stderr, which holds the tool's own messages.
+void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) Print(message.toUtf8() + '\n', stderr);
+}
+
+bool AsksForPictures(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        for (const std::string_view option : {"--chart", "-chart", "--report", "-report"}) {
+            if (argument == option || argument.starts_with(std::string(option) + "=")) return true;
+        }
+    }
+    return false;
+}
+
 int Run(const QStringList& arguments) {
     const SolveCommand command = ParseSolveCommand(arguments);
     switch (command.action) {
@@ -61,7 +80,13 @@ int Run(const QStringList& arguments) {
     const CompletedBuild build = Build(command, branches, series);
     const OperatingPointSolution solution = SolveOperatingPoint(build);
     const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
+    // Every file is made and its place checked before the first is written.
+    if (!command.chartPath.isEmpty()) CheckPictureFile(QStringLiteral("chart"), command.chartPath);
+    if (!command.reportPath.isEmpty()) CheckPictureFile(QStringLiteral("report"), command.reportPath);
+    const PictureFiles pictures = MakePictureFiles(command, series, solution);
     if (!command.seriesPath.isEmpty()) WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+    if (!command.chartPath.isEmpty()) WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
+    if (!command.reportPath.isEmpty()) WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
     Print(report, stdout);
     return 0;
 }
@@ -69,7 +94,16 @@ int Run(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // Only the pictures need the GUI's fonts and widgets; they are painted
+    // offscreen, so no display is needed.
+    std::unique_ptr<QCoreApplication> application;
+    if (AsksForPictures(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(KeepSeriousQtMessages);
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     try {
         return Run(QCoreApplication::arguments());
     } catch (const Error& error) {

@@ -2,6 +2,7 @@
 #include "cli/solve_command.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <array>
 #include <optional>
@@ -43,6 +44,11 @@ const QString kCurveOption = QStringLiteral("curve");
 const QString kSteelOption = QStringLiteral("steel");
 const QString kJsonOption = QStringLiteral("json");
 const QString kSeriesOption = QStringLiteral("series");
+const QString kChartOption = QStringLiteral("chart");
+const QString kSizeOption = QStringLiteral("size");
+const QString kReportOption = QStringLiteral("report");
+// Larger pictures would take more memory than a chart is worth.
+constexpr int kMaxChartSide = 10000;
 const QString kHelpOption = QStringLiteral("help");
 const QString kVersionOption = QStringLiteral("version");
 
@@ -154,6 +160,22 @@ QString Wrapped(const QString& paragraph) {
     return text + line + QLatin1Char('\n');
 }
 
+// "WxH" in pixels, each side from 1 to kMaxChartSide.
+void ReadChartSize(const QString& text, SolveCommand& command) {
+    const QStringList sides = text.trimmed().split(QLatin1Char('x'));
+    bool wide = false;
+    bool high = false;
+    const int width = sides.size() == 2 ? sides[0].toInt(&wide) : 0;
+    const int height = sides.size() == 2 ? sides[1].toInt(&high) : 0;
+    if (!wide || !high || width < 1 || height < 1 || width > kMaxChartSide || height > kMaxChartSide) {
+        FailOption(kSizeOption, Quoted(text) + QStringLiteral(" — размер пишется как ШИРИНАxВЫСОТА в точках, "
+                                                             "от 1 до %1, например 688x453")
+                                                  .arg(kMaxChartSide));
+    }
+    command.chartWidth = width;
+    command.chartHeight = height;
+}
+
 struct Parser {
     QCommandLineParser parser;
     QStringList valueOptions;
@@ -162,7 +184,8 @@ struct Parser {
     Parser() {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const NumericOption& option : kNumericOptions) AddValue(QString::fromLatin1(option.name));
-        for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption}) AddValue(name);
+        for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption,
+                                    kSizeOption, kReportOption}) AddValue(name);
         parser.addOption(QCommandLineOption(kJsonOption));
         parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption}));
         parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), kVersionOption}));
@@ -249,6 +272,26 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
         command.seriesPath = parser.value(kSeriesOption);
         if (command.seriesPath.isEmpty()) FailOption(kSeriesOption, QStringLiteral("не указано имя файла"));
     }
+    if (parser.isSet(kChartOption)) {
+        command.chartPath = parser.value(kChartOption);
+        const QString suffix = QFileInfo(command.chartPath).suffix().toLower();
+        if (command.chartPath.isEmpty()) FailOption(kChartOption, QStringLiteral("не указано имя файла"));
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
+            FailOption(kChartOption, Quoted(command.chartPath) +
+                                         QStringLiteral(" — тип рисунка задаётся расширением .png, .svg или .pdf"));
+        }
+    }
+    if (parser.isSet(kSizeOption)) {
+        if (!parser.isSet(kChartOption)) FailOption(kSizeOption, QStringLiteral("размер задаётся только вместе с --chart"));
+        ReadChartSize(parser.value(kSizeOption), command);
+    }
+    if (parser.isSet(kReportOption)) {
+        command.reportPath = parser.value(kReportOption);
+        if (command.reportPath.isEmpty()) FailOption(kReportOption, QStringLiteral("не указано имя файла"));
+        if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
+            FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
+        }
+    }
     return command;
 }
 
@@ -282,6 +325,10 @@ QString HelpText() {
          QStringLiteral("default"));
     line(QStringLiteral("--json"), QStringLiteral("результат в формате JSON, с полной точностью"));
     line(QStringLiteral("--series ФАЙЛ.csv"), QStringLiteral("записать также шесть рядов графика в файл CSV"));
+    line(QStringLiteral("--chart ФАЙЛ"), QStringLiteral("записать график характеристик в файл PNG, SVG или PDF "
+                                                        "(по расширению)"));
+    line(QStringLiteral("--size ШxВ"), QStringLiteral("размер графика в точках"), QStringLiteral("688x453"));
+    line(QStringLiteral("--report ФАЙЛ.pdf"), QStringLiteral("записать отчёт на одной странице A4"));
     line(QStringLiteral("-h, --help"), QStringLiteral("показать эту справку"));
     line(QStringLiteral("-v, --version"), QStringLiteral("показать версию программы"));
     text += QLatin1Char('\n') + Wrapped(QString::fromUtf8(kSteelCurvesSource.data(), kSteelCurvesSource.size()));

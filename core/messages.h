@@ -32,6 +32,9 @@ inline constexpr MessageText PointCountOutOfRange{"count out of range",
 // ---- Curve files: the message names the file, then the reason ----
 inline constexpr MessageText SaveRefused{"save refused",
                                          "Не удалось сохранить кривую намагничивания в файл «{file}»: {reason}."};
+// Pictures, points and reports written from the chart windows and the report
+// command: the same reasons as the curve files.
+inline constexpr MessageText ExportRefused{"export refused", "Не удалось сохранить файл «{file}»: {reason}."};
 inline constexpr MessageText LoadRefused{"load refused",
                                          "Не удалось загрузить кривую намагничивания из файла «{file}»: {reason}."};
 // Curve values that did not come through a checked file load.
@@ -67,7 +70,7 @@ inline constexpr MessageText ValueNotFinite{
 }  // namespace messages
 
 // The messages a message box may show as a whole; the reasons appear only
-// inside SaveRefused, LoadRefused and CurveRefused.
+// inside SaveRefused, ExportRefused, LoadRefused and CurveRefused.
 inline constexpr std::array kUserMessages{
     messages::NotAFloat,
     messages::NotAnInteger,
@@ -75,6 +78,7 @@ inline constexpr std::array kUserMessages{
     messages::InvalidFloatingPointOperation,
     messages::PointCountOutOfRange,
     messages::SaveRefused,
+    messages::ExportRefused,
     messages::LoadRefused,
     messages::CurveRefused,
     messages::UnknownError,

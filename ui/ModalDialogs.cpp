@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 void ModalDialogs::ShowError(const QString& caption, const QString& text)
 {
@@ -33,6 +34,24 @@ std::optional<QString> ModalDialogs::SaveFileName(QWidget* parent, const QString
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> ModalDialogs::SaveFileNameAndFilter(QWidget* parent, const QString& filters,
+                                                           QString& chosenFilter)
+{
+    // The chosen file may be completed with the filter's extension, so the
+    // question about replacing belongs to the caller's final name too.
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), filters, &chosenFilter,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool ModalDialogs::PrintSetup(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void ModalDialogs::ShowMenu(QMenu& menu, const QPoint& globalPos)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QMenu;
 class QWidget;
 
@@ -20,6 +21,12 @@ public:
     // Qt's form ("Description (*.ext)").
     virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& filter);
     virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& filter);
+    // As SaveFileName for a filter list ("A (*.a);;B (*.b)"): chosenFilter
+    // comes in as the one to preselect and goes out as the one chosen.
+    virtual std::optional<QString> SaveFileNameAndFilter(QWidget* parent, const QString& filters,
+                                                         QString& chosenFilter);
+    // Qt's print dialog for the printer; true when the user asks to print.
+    virtual bool PrintSetup(QWidget* parent, QPrinter& printer);
     // A popup menu at a screen position; the chosen action triggers itself.
     virtual void ShowMenu(QMenu& menu, const QPoint& globalPos);
 };

@@ -8,6 +8,7 @@
 #include "core/operating_point.h"
 #include "core/steel_curves.h"
 #include "io/kns_file.h"
+#include "io/whole_file.h"
 #include "ui/AppLocale.h"
 #include "ui/AutoSize.h"
 #include "ui/ErrorReport.h"
@@ -157,6 +158,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
+    connect(N15, &QAction::triggered, this, &TForm1::N15Click);
     FillSteelCurvesMenu();
 
     FormCreate();
@@ -285,6 +287,8 @@ void TForm1::Button1Click()
             magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
         const auto& ticked = request.ticked;
         Form2->SetOperatingPoint(magcirc::SolveOperatingPoint(build), {ticked[0], ticked[1], ticked[2]});
+        LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}};
+        N15->setEnabled(true);
     });
 }
 
@@ -361,5 +365,22 @@ void TForm1::N12Click()
         if (!path)
             return;
         magcirc::WriteKnsFile(magcirc::KnsSaveFileName(*path), CurveFileRecord);
+    });
+}
+
+// ---- The report ----------------------------------------------------------------
+
+void TForm1::N15Click()
+{
+    Guarded([this] {
+        if (!LastBuild)
+            return;
+        const std::optional<QString> path = Dialogs().SaveFileName(this, magcirc::ReportDialogFilter());
+        if (!path)
+            return;
+        magcirc::ReportInput input = *LastBuild;
+        input.Date = QDate::currentDate();
+        magcirc::SaveWholeFile(magcirc::ReportSaveFileName(*path), magcirc::ReportPdf(input, *Form2->Chart1),
+                               magcirc::messages::ExportRefused);
     });
 }

@@ -17,10 +17,12 @@
 // handler, keeps whatever it changed before, and shows one message box.
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 #include "core/branch_characteristics.h"
 #include "core/build.h"
 #include "core/magnetization_curve.h"
+#include "export/Report.h"
 #include "io/kns_record.h"
 #include "ui_Unit1.h"
 
@@ -61,6 +63,9 @@ public:
     // Branch k (from 0) at index k.
     std::array<BranchWidgets, magcirc::kBranchCount> Branches;
 
+    // What the last successful build read, for the report; none before it.
+    std::optional<magcirc::ReportInput> LastBuild;
+
 public slots:
     void FormCreate();
     void Edit4Change();
@@ -86,6 +91,7 @@ public slots:
     void N12Click();
     void N13Click();
     void N14Click();
+    void N15Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

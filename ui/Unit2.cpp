@@ -59,6 +59,7 @@ TForm2::TForm2(QWidget* parent)
     addAction(CopyResultsAction);
     connect(ShowOperatingPointAction, &QAction::toggled, this, [this] { Guarded([this] { ShowOperatingPoint(); }); });
     connect(CopyResultsAction, &QAction::triggered, this, [this] { Guarded([this] { CopyResults(); }); });
+    Commands = AddChartCommands(*this, *Chart1, CharacteristicsPointNames());
     AttachChartContextMenu(*this, *Chart1);
 }
 

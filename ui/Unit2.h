@@ -12,6 +12,7 @@
 
 #include "chart/ChartMarks.h"
 #include "core/characteristics_series.h"
+#include "ui/ChartCommands.h"
 #include "core/operating_point.h"
 #include "ui_Unit2.h"
 
@@ -39,6 +40,8 @@ public:
     // The series the build means by `series`.
     TLineSeries* Series(magcirc::CharacteristicsSeries series) const;
 
+    // Copy, save, export and print the chart.
+    ChartCommands Commands;
     // The solution of the build just drawn; the branches whose curves the
     // build drew (at index k - 1) get a ring where the operating point lies
     // on them.

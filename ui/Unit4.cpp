@@ -11,5 +11,6 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     setupUi(this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
+    Commands = AddChartCommands(*this, *Chart1, CurvePointNames());
     AttachChartContextMenu(*this, *Chart1);
 }

@@ -5,6 +5,7 @@
 // actions added to it, and closing it only hides it.
 #include <QWidget>
 
+#include "ui/ChartCommands.h"
 #include "ui_Unit4.h"
 
 class TLineSeries;
@@ -16,6 +17,9 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
 
     TLineSeries* Series1;
+
+    // Copy, save, export and print the chart.
+    ChartCommands Commands;
 };
 
 extern TForm4* Form4;

@@ -13,6 +13,8 @@ void CreateWindows()
     Form2 = new TForm2;
     Form_About = new TForm_About;
     Form4 = new TForm4;
+    // The report is also a command of the characteristics chart it shows.
+    Form2->addAction(Form1->N15);
     Form1->Edit7Change();
 }
 

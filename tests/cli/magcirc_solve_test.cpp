@@ -284,6 +284,7 @@ TEST_P(MagcircSolveErrorTest, SaysWhatIsWrongAndWritesNothing) {
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
     shortFile.write(QByteArray(100, '\0'));
     shortFile.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub.pdf"));
 
     const QString series = folder.filePath("series.csv");
     QStringList arguments{"--series", series};
@@ -345,7 +346,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SeriesIntoMissingFolder", {"--series", "%1/no/series.csv"},
                   "параметр --series: не удалось записать файл «%1/no/series.csv»: папка «%1/no» не существует"},
         ErrorCase{"SeriesOntoAFolder", {"--series", "%1"},
-                  "параметр --series: не удалось записать файл «%1»: это папка, а не файл"}),
+                  "параметр --series: не удалось записать файл «%1»: это папка, а не файл"},
+        ErrorCase{"ChartOfUnknownType", {"--chart", "%1/chart.gif"},
+                  "параметр --chart: «%1/chart.gif» — тип рисунка задаётся расширением .png, .svg или .pdf"},
+        ErrorCase{"ChartSizeMistyped", {"--chart", "%1/chart.png", "--size", "688*453"},
+                  "параметр --size: «688*453» — размер пишется как ШИРИНАxВЫСОТА в точках, от 1 до 10000, "
+                  "например 688x453"},
+        ErrorCase{"ChartSizeZero", {"--chart", "%1/chart.png", "--size", "0x453"},
+                  "параметр --size: «0x453» — размер пишется как ШИРИНАxВЫСОТА в точках, от 1 до 10000, "
+                  "например 688x453"},
+        ErrorCase{"SizeWithoutChart", {"--size", "100x100"},
+                  "параметр --size: размер задаётся только вместе с --chart"},
+        ErrorCase{"ReportNotPdf", {"--report", "%1/report.txt"},
+                  "параметр --report: «%1/report.txt» — отчёт пишется в файл .pdf"},
+        ErrorCase{"ChartIntoMissingFolder", {"--chart", "%1/no/chart.svg"},
+                  "параметр --chart: не удалось сохранить файл «%1/no/chart.svg»: папка «%1/no» не существует."},
+        ErrorCase{"ReportOntoAFolder", {"--chart", "%1/chart.pdf", "--report", "%1/sub.pdf"},
+                  "параметр --report: не удалось сохранить файл «%1/sub.pdf»: это папка, а не файл."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas) {

@@ -1,6 +1,7 @@
 #include "tests/ui/ProgramFixture.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -35,6 +36,25 @@ std::optional<QString> CapturedDialogs::OpenFileName(QWidget*, const QString&)
 std::optional<QString> CapturedDialogs::SaveFileName(QWidget* parent, const QString& filter)
 {
     return OpenFileName(parent, filter);
+}
+
+std::optional<QString> CapturedDialogs::SaveFileNameAndFilter(QWidget* parent, const QString& filters,
+                                                              QString& chosenFilter)
+{
+    if (!Filters.empty()) {
+        chosenFilter = Filters.front();
+        Filters.pop_front();
+    }
+    return OpenFileName(parent, filters);
+}
+
+bool CapturedDialogs::PrintSetup(QWidget*, QPrinter& printer)
+{
+    if (!PrintFile)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*PrintFile);
+    return true;
 }
 
 void CapturedDialogs::ShowMenu(QMenu& menu, const QPoint&)

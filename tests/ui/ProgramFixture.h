@@ -22,6 +22,8 @@ public:
     };
     std::vector<Message> Errors;
     std::deque<std::optional<QString>> Paths;  // answers to the file dialogs, in order
+    std::deque<QString> Filters;               // filters chosen in the save dialogs with a filter list
+    std::optional<QString> PrintFile;          // print dialog: print into this PDF file, or cancel
     QStringList AboutQtCaptions;               // one per About Qt box asked for
     std::vector<QStringList> Menus;            // the item texts of each menu opened
     QString MenuChoice;                        // the item a menu's user picks; empty: none
@@ -32,6 +34,9 @@ public:
     void ShowAboutQt(QWidget* parent, const QString& caption) override;
     std::optional<QString> OpenFileName(QWidget* parent, const QString& filter) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& filter) override;
+    std::optional<QString> SaveFileNameAndFilter(QWidget* parent, const QString& filters,
+                                                 QString& chosenFilter) override;
+    bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 
     QStringList Texts() const;
 };

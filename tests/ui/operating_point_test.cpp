@@ -215,21 +215,21 @@ void OperatingPointWindowTest::rightClickOpensTheWindowsActions()
     run.Dialogs.MenuChoice = QStringLiteral("Показывать рабочую точку");
     RightClick(*Form2->Chart1, inside);
     QCOMPARE(run.Dialogs.Menus.size(), std::size_t(1));
-    QCOMPARE(run.Dialogs.Menus[0], (QStringList{"Показывать рабочую точку", "Копировать результаты"}));
+    QCOMPARE(run.Dialogs.Menus[0],
+             (QStringList{"Показывать рабочую точку", "Копировать результаты", "Копировать рисунок",
+                          "Сохранить рисунок...", "Экспорт точек (CSV)...", "Печать...", "Отчёт (PDF)..."}));
     QVERIFY(!Form2->ShowOperatingPointAction->isChecked());
     QVERIFY(Form2->Chart1->Marks().empty());
 
-    // An action another part of the program adds to a chart window is in its menu.
+    // The export commands, added to the curve window as its actions, are its menu.
     Form4->show();
-    QAction extra(QStringLiteral("Копировать рисунок"));
-    int triggered = 0;
-    connect(&extra, &QAction::triggered, [&] { ++triggered; });
-    Form4->addAction(&extra);
-    run.Dialogs.MenuChoice = extra.text();
+    QGuiApplication::clipboard()->clear();
+    run.Dialogs.MenuChoice = QStringLiteral("Копировать рисунок");
     RightClick(*Form4->Chart1, Form4->Chart1->Layout().Plot.center().toPoint());
     QCOMPARE(run.Dialogs.Menus.size(), std::size_t(2));
-    QCOMPARE(run.Dialogs.Menus[1], QStringList{extra.text()});
-    QCOMPARE(triggered, 1);
+    QCOMPARE(run.Dialogs.Menus[1], (QStringList{"Копировать рисунок", "Сохранить рисунок...",
+                                                "Экспорт точек (CSV)...", "Печать..."}));
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), Form4->Chart1->size() * Form4->devicePixelRatio());
 }
 
 void OperatingPointWindowTest::rightDragPansWithoutAMenu()

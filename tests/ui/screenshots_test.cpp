@@ -4,9 +4,12 @@
 // "screenshots" build target points it at docs/screenshots).
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 
+#include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -19,6 +22,7 @@ class ScreenshotTest : public QObject {
 private slots:
     void fourWindowsAfterADefaultBuild();
     void operatingPointOnSteel1211();
+    void contextMenuOfTheCharacteristicsChart();
 
 private:
     static QStringList Folders();
@@ -75,6 +79,51 @@ void ScreenshotTest::operatingPointOnSteel1211()
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/operating-point.png");
         QVERIFY2(Form2->grab().save(path), qPrintable(path));
+    }
+}
+
+namespace {
+// Keeps a picture of the menu the right click opens instead of showing it.
+class MenuPicture final : public CapturedDialogs {
+public:
+    QPixmap Picture;
+    QPoint At;
+
+    void ShowMenu(QMenu& menu, const QPoint& globalPos) override
+    {
+        menu.adjustSize();
+        Picture = menu.grab();
+        At = globalPos;
+    }
+};
+}  // namespace
+
+// The menu of the chart window after a default build, drawn over the window
+// where the click was.
+void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    MenuPicture menu;
+    SetDialogs(&menu);
+    const QPoint at(Form2->Chart1->width() / 2 + 40, Form2->Chart1->height() / 2 - 60);
+    QTest::mousePress(Form2->Chart1, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(Form2->Chart1, Qt::RightButton, Qt::NoModifier, at);
+    SetDialogs(&run.Dialogs);
+    QVERIFY(!menu.Picture.isNull());
+
+    QPixmap picture = Form2->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(Form2->mapFromGlobal(menu.At), menu.Picture);
+    }
+    for (const QString& folder : Folders()) {
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/context-menu.png");
+        QVERIFY2(picture.save(path), qPrintable(path));
     }
 }
 

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ChartCommands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QWidget>
+
+#include "chart/TChart.h"
+#include "core/characteristics_series.h"
+#include "io/whole_file.h"
+#include "ui/ErrorReport.h"
+#include "ui/ModalDialogs.h"
+
+namespace {
+
+// Vector output is painted at the screen's logical resolution, so the
+// chart's pens and tick lengths keep their proportions on paper.
+constexpr qreal kScreenDpi = 96;
+
+QAction* AddCommand(QWidget& window, const QString& text, const QKeySequence& shortcut, const char* name)
+{
+    auto* action = new QAction(text, &window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.addAction(action);
+    return action;
+}
+
+std::vector<magcirc::CsvSeries> PointSeries(const TChart& chart, const ChartPointNames& names)
+{
+    std::vector<magcirc::CsvSeries> series;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const QString title = std::size_t(i) < names.SeriesTitles.size() ? names.SeriesTitles[std::size_t(i)]
+                                                                           : chart.Series(i)->Title;
+        series.push_back({title, chart.Series(i)});
+    }
+    return series;
+}
+
+}  // namespace
+
+ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames names)
+{
+    ChartCommands commands{
+        .CopyPicture = AddCommand(window, QStringLiteral("Копировать рисунок"), QKeySequence::Copy, "CopyPicture"),
+        .SavePicture = AddCommand(window, QStringLiteral("Сохранить рисунок..."), QKeySequence::Save, "SavePicture"),
+        .ExportPoints = AddCommand(window, QStringLiteral("Экспорт точек (CSV)..."), QKeySequence(), "ExportPoints"),
+        .Print = AddCommand(window, QStringLiteral("Печать..."), QKeySequence::Print, "PrintChart"),
+    };
+    QObject::connect(commands.CopyPicture, &QAction::triggered, &window, [&chart] {
+        Guarded([&chart] {
+            QGuiApplication::clipboard()->setImage(magcirc::ChartImage(chart, chart.size(), chart.devicePixelRatioF()));
+        });
+    });
+    QObject::connect(commands.SavePicture, &QAction::triggered, &window, [&window, &chart] {
+        Guarded([&window, &chart] {
+            const QString filters = magcirc::PictureDialogFilter();
+            QString chosenFilter = filters.section(QStringLiteral(";;"), 0, 0);
+            const std::optional<QString> name = Dialogs().SaveFileNameAndFilter(&window, filters, chosenFilter);
+            if (!name)
+                return;
+            const magcirc::PictureTarget target = magcirc::ChoosePictureTarget(*name, chosenFilter);
+            magcirc::SaveWholeFile(target.Path, magcirc::ChartPicture(chart, chart.size(), target.Format),
+                                   magcirc::messages::ExportRefused);
+        });
+    });
+    QObject::connect(commands.ExportPoints, &QAction::triggered, &window, [&window, &chart, names] {
+        Guarded([&window, &chart, &names] {
+            const std::optional<QString> name = Dialogs().SaveFileName(&window, magcirc::CsvDialogFilter());
+            if (!name)
+                return;
+            magcirc::SaveWholeFile(magcirc::CsvSaveFileName(*name),
+                                   magcirc::PointsCsv(names.XHeader, names.YHeader, PointSeries(chart, names)),
+                                   magcirc::messages::ExportRefused);
+        });
+    });
+    QObject::connect(commands.Print, &QAction::triggered, &window, [&window, &chart] {
+        Guarded([&window, &chart] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageOrientation(QPageLayout::Landscape);
+            if (!Dialogs().PrintSetup(&window, printer))
+                return;
+            PrintChart(printer, chart);
+        });
+    });
+    return commands;
+}
+
+ChartPointNames CharacteristicsPointNames()
+{
+    using enum magcirc::CharacteristicsSeries;
+    std::vector<QString> titles(magcirc::kCharacteristicsSeriesCount);
+    titles[magcirc::ChartIndex(Branch1)] = QStringLiteral("Ф1(Um)");
+    titles[magcirc::ChartIndex(Branch2)] = QStringLiteral("Ф2(Um)");
+    titles[magcirc::ChartIndex(Branch3)] = QStringLiteral("Ф3(Um)");
+    titles[magcirc::ChartIndex(Sum)] = QStringLiteral("ΣФ(Um)");
+    titles[magcirc::ChartIndex(AbscissaLine)] = QStringLiteral("Ось Um (Ф = 0)");
+    titles[magcirc::ChartIndex(OrdinateLine)] = QStringLiteral("Ось Ф (Um = 0)");
+    return {QStringLiteral("Um, А"), QStringLiteral("Ф, Тл·см²"), titles};
+}
+
+ChartPointNames CurvePointNames()
+{
+    return {QStringLiteral("H, А/м"), QStringLiteral("B, Тл"), {QStringLiteral("Кривая намагничивания B(H)")}};
+}
+
+void PrintChart(QPrinter& printer, const TChart& chart)
+{
+    QPainter painter(&printer);
+    const qreal scale = printer.resolution() / kScreenDpi;
+    painter.scale(scale, scale);
+    const QRect page(0, 0, qFloor(printer.width() / scale), qFloor(printer.height() / scale));
+    RenderChart(painter, chart, page);
+}
