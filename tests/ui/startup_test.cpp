@@ -157,7 +157,8 @@ void StartupTest::textsReadExactly()
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, (QStringList{"Новый", "-", "Открыть...", "Сохранить...", "-",
                                  "Загрузить кривую намагничивания стали...",
-                                 "Сохранить кривую намагничивания стали...", "-", "Выход"}));
+                                 "Сохранить кривую намагничивания стали...", "Кривые намагничивания сталей", "-",
+                                 "Отчёт (PDF)...", "-", "Выход"}));
 }
 
 void StartupTest::windowsHaveTheirSizesAndPlaces()
