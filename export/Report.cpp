@@ -32,7 +32,7 @@ constexpr qreal kRowHeight = 19;
 // The report writes numbers as a Russian text does, with a comma.
 constexpr char kReportSeparator = ',';
 // At most this many curve points per row of the curve table.
-constexpr int kCurvePointsPerRow = 11;
+constexpr int kCurvePointsPerRow = 8;
 
 QString Number(double value) { return QString::fromStdString(FormatGeneral(value, kReportSeparator)); }
 

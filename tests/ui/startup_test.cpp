@@ -158,7 +158,7 @@ void StartupTest::textsReadExactly()
     QCOMPARE(items, (QStringList{"Новый", "-", "Открыть...", "Сохранить...", "-",
                                  "Загрузить кривую намагничивания стали...",
                                  "Сохранить кривую намагничивания стали...", "Кривые намагничивания сталей", "-",
-                                 "Выход"}));
+                                 "Отчёт (PDF)...", "-", "Выход"}));
 }
 
 void StartupTest::windowsHaveTheirSizesAndPlaces()
