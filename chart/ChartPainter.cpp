@@ -1,12 +1,14 @@
 #include "chart/ChartPainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -441,11 +443,49 @@ void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLa
 
 } // namespace
 
+namespace {
+
+// Label widths by text for one font at one resolution: every layout measures
+// the same few texts again, and shaping them is most of a layout's work.
+struct MeasuredWidths {
+    QFont Font;
+    int Dpi = 0; // 0: the screen's
+    QHash<QString, double> Widths;
+};
+
+std::shared_ptr<MeasuredWidths> WidthsFor(const QFont& font, int dpi)
+{
+    // A few fonts and resolutions are in use at a time: the windows' and
+    // perhaps a printer's.
+    static std::vector<std::shared_ptr<MeasuredWidths>> kept;
+    for (const auto& widths : kept)
+        if (widths->Dpi == dpi && widths->Font == font)
+            return widths;
+    constexpr std::size_t keptMost = 8;
+    if (kept.size() == keptMost)
+        kept.erase(kept.begin());
+    kept.push_back(std::make_shared<MeasuredWidths>(MeasuredWidths{font, dpi, {}}));
+    return kept.back();
+}
+
+} // namespace
+
 TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device)
 {
     const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
     TLabelMeasure measure;
-    measure.Width = [metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    // The metrics depend on the device through its vertical resolution only.
+    measure.Width = [metrics, cache = WidthsFor(font, device != nullptr ? device->logicalDpiY() : 0)](
+                        const QString& text) {
+        QHash<QString, double>& widths = cache->Widths;
+        if (const auto found = widths.constFind(text); found != widths.constEnd())
+            return *found;
+        if (widths.size() > 4096) // panning keeps producing new texts
+            widths.clear();
+        const double width = metrics.horizontalAdvance(text);
+        widths.insert(text, width);
+        return width;
+    };
     measure.Height = metrics.height();
     return measure;
 }

@@ -46,7 +46,6 @@ TChart::TChart(QWidget* parent)
     GroupSeparator = locale.groupSeparator();
     DecimalSeparator = locale.decimalPoint();
     Font = font();
-    WidthCache = std::make_shared<MeasuredWidths>();
     TZoomState::Axes axes;
     for (AxisPosition position : AxisPositions)
         axes[position] = Axis(position);
@@ -114,22 +113,7 @@ std::vector<const TLineSeries*> TChart::PaintedSeries() const
 
 TChartLayout TChart::Layout() const
 {
-    const QFontMetricsF metrics(Font);
-    if (WidthCache->Font != Font)
-        *WidthCache = MeasuredWidths{Font, {}};
-    TLabelMeasure measure;
-    measure.Width = [metrics, cache = WidthCache](const QString& text) {
-        QHash<QString, double>& widths = cache->Widths;
-        if (const auto found = widths.constFind(text); found != widths.constEnd())
-            return *found;
-        if (widths.size() > 4096) // panning keeps producing new texts
-            widths.clear();
-        const double width = metrics.horizontalAdvance(text);
-        widths.insert(text, width);
-        return width;
-    };
-    measure.Height = metrics.height();
-    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), measure));
+    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
 }
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)

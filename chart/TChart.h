@@ -94,13 +94,6 @@ private:
     QPoint ReadoutAt{-1, -1};
     bool ReadoutShown = false;
     QWidget* WatchedParent = nullptr;
-    // Label widths by text for the look's font: every layout measures the
-    // same few texts again.
-    struct MeasuredWidths {
-        QFont Font;
-        QHash<QString, double> Widths;
-    };
-    std::shared_ptr<MeasuredWidths> WidthCache;
 };
 
 // Lays the chart out for the target rectangle (with the font as the
