@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
@@ -67,9 +68,9 @@ TLineSeries* TChart::AddSeries()
     auto series = std::make_unique<TLineSeries>();
     const std::size_t paletteSize = sizeof SeriesPalette / sizeof SeriesPalette[0];
     series->SetSeriesColor(SeriesPalette[SeriesList.size() % paletteSize]);
-    series->Changed = [this] { update(); };
+    series->Changed = [this] { RedrawAll(); };
     SeriesList.push_back(std::move(series));
-    update();
+    RedrawAll();
     return SeriesList.back().get();
 }
 
@@ -78,7 +79,7 @@ void TChart::SetMarks(std::vector<ChartMark> marks)
     if (marks == Overlay.Marks)
         return;
     Overlay.Marks = std::move(marks);
-    update();
+    RedrawAll();
 }
 
 void TChart::SetNote(ChartNote note)
@@ -86,7 +87,7 @@ void TChart::SetNote(ChartNote note)
     if (note == Overlay.Note)
         return;
     Overlay.Note = std::move(note);
-    update();
+    RedrawAll();
 }
 
 void TChart::ResetZoom()
@@ -126,12 +127,43 @@ void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
     PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
 }
 
-void TChart::paintEvent(QPaintEvent*)
+void TChart::ForgetHover()
 {
-    SwallowErrors([this] {
+    HoverLayoutKept.reset();
+    HoverBackdrop = QImage();
+}
+
+void TChart::RedrawAll()
+{
+    ForgetHover();
+    update();
+}
+
+const TChartLayout& TChart::HoverLayout()
+{
+    if (!HoverLayoutKept || HoverBackdrop.size() != size() * devicePixelRatio()) {
+        HoverLayoutKept = Layout();
+        HoverBackdrop = QImage(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        HoverBackdrop.setDevicePixelRatio(devicePixelRatio());
+        QPainter painter(&HoverBackdrop);
+        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect());
+    }
+    return *HoverLayoutKept;
+}
+
+void TChart::paintEvent(QPaintEvent* event)
+{
+    SwallowErrors([this, event] {
         QPainter painter(this);
-        const TChartLayout layout = Layout();
-        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
+        const bool readoutOnly = HoverLayoutKept && HoverLayoutKept->Readout.contains(event->rect()) &&
+                                 HoverBackdrop.size() == size() * devicePixelRatio();
+        if (!readoutOnly) // painting it whole means the chart may have changed
+            ForgetHover();
+        const TChartLayout layout = readoutOnly ? *HoverLayoutKept : Layout();
+        if (readoutOnly)
+            painter.drawImage(QPoint(0, 0), HoverBackdrop);
+        else
+            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
         Zoomer->PaintOverlay(painter);
         if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
             const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
@@ -154,7 +186,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event)
 {
     SwallowErrors([&] {
         const QPoint at = event->position().toPoint();
-        const TChartLayout layout = Layout();
+        const TChartLayout& layout = HoverLayout();
         const bool inside = layout.Plot.contains(at);
         if (inside || ReadoutShown) {
             ReadoutAt = at;
@@ -202,7 +234,10 @@ bool TChart::event(QEvent* event)
 void TChart::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        SwallowErrors([this] { Font = font(); });
+        SwallowErrors([this] {
+            Font = font();
+            RedrawAll();
+        });
     QWidget::changeEvent(event);
 }
 
