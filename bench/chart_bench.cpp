@@ -31,10 +31,8 @@ std::unique_ptr<TForm2> FilledWindow()
     return window;
 }
 
-void PaintOurs(benchmark::State& state)
+void RenderRepeatedly(benchmark::State& state, const TChart& chart)
 {
-    const auto window = FilledWindow();
-    const TChart& chart = *window->Chart1;
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -42,6 +40,12 @@ void PaintOurs(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void PaintOurs(benchmark::State& state)
+{
+    const auto window = FilledWindow();
+    RenderRepeatedly(state, *window->Chart1);
 }
 BENCHMARK(PaintOurs)->Name("PaintCharacteristicsChart")->Unit(benchmark::kMicrosecond);
 
@@ -104,13 +108,7 @@ void PaintCurveChart(benchmark::State& state)
     chart_samples::ConfigureCurveChart(chart);
     chart_samples::FillCurve(chart);
     chart.resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
-    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        RenderChart(painter, chart, chart.rect());
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    RenderRepeatedly(state, chart);
 }
 BENCHMARK(PaintCurveChart)->Unit(benchmark::kMicrosecond);
 
