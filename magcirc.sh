@@ -43,7 +43,7 @@ run_packages=(
 )
 # What the tests, the benchmarks and the sanitized and fuzzing tree add.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   poppler-utils

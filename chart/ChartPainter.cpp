@@ -1,11 +1,14 @@
 #include "chart/ChartPainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -120,12 +123,51 @@ AxisGeometry GeometryOf(AxisPosition position, const QRectF& plot)
     return {plot.bottom(), +1};
 }
 
+// Whether the painter strokes exactly as the raster engine does on whole
+// device pixels: a raster device, no scaling, no smoothing. There the pixels
+// of a thin solid line along a pixel row or column are known, and filling
+// them as a rectangle costs a fraction of the stroker's work.
+bool FillsThinLines(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform transform = painter.deviceTransform();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster && !painter.testRenderHint(QPainter::Antialiasing) &&
+           transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+bool IsThinSolid(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.widthF() <= 1 && pen.brush().style() == Qt::SolidPattern;
+}
+
+// A line with the painter's pen, vertical at x = across or horizontal at
+// y = across, from `from` to `to` along it. A one-pixel cosmetic stroke
+// there covers the pixel column (row) under `across` and the pixels whose
+// centres lie between the ends; a rectangle filled over them draws the same.
+void DrawStraightLine(QPainter& painter, bool vertical, double across, double from, double to)
+{
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    constexpr double reach = 1e6; // whole pixels convert to int safely
+    if (high > low && std::fabs(across) < reach && std::fabs(low) < reach && std::fabs(high) < reach &&
+        IsThinSolid(painter.pen()) && FillsThinLines(painter)) {
+        const int line = static_cast<int>(std::floor(across));
+        const int first = static_cast<int>(std::floor(low + 0.5));
+        const int length = static_cast<int>(std::floor(high + 0.5)) - first;
+        if (length > 0)
+            painter.fillRect(vertical ? QRect(line, first, 1, length) : QRect(first, line, length, 1), painter.pen().color());
+        return;
+    }
+    if (vertical)
+        painter.drawLine(QLineF(across, from, across, to));
+    else
+        painter.drawLine(QLineF(from, across, to, across));
+}
+
 void DrawTick(QPainter& painter, bool horizontal, double along, double position, double from, double to)
 {
-    if (horizontal)
-        painter.drawLine(QLineF(along, position + from, along, position + to));
-    else
-        painter.drawLine(QLineF(position + from, along, position + to, along));
+    DrawStraightLine(painter, horizontal, along, position + from, position + to);
 }
 
 void PaintGrid(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const QRectF& plot)
@@ -135,9 +177,9 @@ void PaintGrid(QPainter& painter, const TChartAxis& axis, const TAxisLayout& lay
     painter.setPen(MakePen(axis.Grid.Color, axis.Grid.Style, 1));
     for (double p : GridPositions(layout, axis.GridCentered)) {
         if (axis.Horizontal)
-            painter.drawLine(QLineF(p, plot.top(), p, plot.bottom()));
+            DrawStraightLine(painter, true, p, plot.top(), plot.bottom());
         else
-            painter.drawLine(QLineF(plot.left(), p, plot.right(), p));
+            DrawStraightLine(painter, false, p, plot.left(), plot.right());
     }
 }
 
@@ -218,6 +260,18 @@ void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF
             return;
         QPen pen = MakePen(color, pointer.Pen.Style, pointer.Pen.Width);
         pen.setCapStyle(Qt::SquareCap); // strokes reach the marker's last pixel
+        if (pointer.Style == psCross && IsThinSolid(pen) && FillsThinLines(painter)) {
+            // `at` is on whole pixels: the two strokes cover exactly these.
+            const int x = static_cast<int>(at.x());
+            const int y = static_cast<int>(at.y());
+            const int hs = static_cast<int>(h);
+            const int vs = static_cast<int>(v);
+            if (hs == h && vs == v && hs > 0 && vs > 0) {
+                painter.fillRect(QRect(x - hs, y, 2 * hs + 1, 1), color);
+                painter.fillRect(QRect(x, y - vs, 1, 2 * vs + 1), color);
+                return;
+            }
+        }
         painter.setPen(pen);
         if (pointer.Style == psCross) {
             painter.drawLine(QLineF(at.x() - h, at.y(), at.x() + h, at.y()));
@@ -389,11 +443,49 @@ void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLa
 
 } // namespace
 
+namespace {
+
+// Label widths by text for one font at one resolution: every layout measures
+// the same few texts again, and shaping them is most of a layout's work.
+struct MeasuredWidths {
+    QFont Font;
+    int Dpi = 0; // 0: the screen's
+    QHash<QString, double> Widths;
+};
+
+std::shared_ptr<MeasuredWidths> WidthsFor(const QFont& font, int dpi)
+{
+    // A few fonts and resolutions are in use at a time: the windows' and
+    // perhaps a printer's.
+    static std::vector<std::shared_ptr<MeasuredWidths>> kept;
+    for (const auto& widths : kept)
+        if (widths->Dpi == dpi && widths->Font == font)
+            return widths;
+    constexpr std::size_t keptMost = 8;
+    if (kept.size() == keptMost)
+        kept.erase(kept.begin());
+    kept.push_back(std::make_shared<MeasuredWidths>(MeasuredWidths{font, dpi, {}}));
+    return kept.back();
+}
+
+} // namespace
+
 TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device)
 {
     const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
     TLabelMeasure measure;
-    measure.Width = [metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    // The metrics depend on the device through its vertical resolution only.
+    measure.Width = [metrics, cache = WidthsFor(font, device != nullptr ? device->logicalDpiY() : 0)](
+                        const QString& text) {
+        QHash<QString, double>& widths = cache->Widths;
+        if (const auto found = widths.constFind(text); found != widths.constEnd())
+            return *found;
+        if (widths.size() > 4096) // panning keeps producing new texts
+            widths.clear();
+        const double width = metrics.horizontalAdvance(text);
+        widths.insert(text, width);
+        return width;
+    };
     measure.Height = metrics.height();
     return measure;
 }

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
@@ -46,7 +47,6 @@ TChart::TChart(QWidget* parent)
     GroupSeparator = locale.groupSeparator();
     DecimalSeparator = locale.decimalPoint();
     Font = font();
-    WidthCache = std::make_shared<MeasuredWidths>();
     TZoomState::Axes axes;
     for (AxisPosition position : AxisPositions)
         axes[position] = Axis(position);
@@ -68,9 +68,9 @@ TLineSeries* TChart::AddSeries()
     auto series = std::make_unique<TLineSeries>();
     const std::size_t paletteSize = sizeof SeriesPalette / sizeof SeriesPalette[0];
     series->SetSeriesColor(SeriesPalette[SeriesList.size() % paletteSize]);
-    series->Changed = [this] { update(); };
+    series->Changed = [this] { RedrawAll(); };
     SeriesList.push_back(std::move(series));
-    update();
+    RedrawAll();
     return SeriesList.back().get();
 }
 
@@ -79,7 +79,7 @@ void TChart::SetMarks(std::vector<ChartMark> marks)
     if (marks == Overlay.Marks)
         return;
     Overlay.Marks = std::move(marks);
-    update();
+    RedrawAll();
 }
 
 void TChart::SetNote(ChartNote note)
@@ -87,7 +87,7 @@ void TChart::SetNote(ChartNote note)
     if (note == Overlay.Note)
         return;
     Overlay.Note = std::move(note);
-    update();
+    RedrawAll();
 }
 
 void TChart::ResetZoom()
@@ -114,22 +114,7 @@ std::vector<const TLineSeries*> TChart::PaintedSeries() const
 
 TChartLayout TChart::Layout() const
 {
-    const QFontMetricsF metrics(Font);
-    if (WidthCache->Font != Font)
-        *WidthCache = MeasuredWidths{Font, {}};
-    TLabelMeasure measure;
-    measure.Width = [metrics, cache = WidthCache](const QString& text) {
-        QHash<QString, double>& widths = cache->Widths;
-        if (const auto found = widths.constFind(text); found != widths.constEnd())
-            return *found;
-        if (widths.size() > 4096) // panning keeps producing new texts
-            widths.clear();
-        const double width = metrics.horizontalAdvance(text);
-        widths.insert(text, width);
-        return width;
-    };
-    measure.Height = metrics.height();
-    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), measure));
+    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
 }
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
@@ -142,12 +127,43 @@ void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
     PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
 }
 
-void TChart::paintEvent(QPaintEvent*)
+void TChart::ForgetHover()
 {
-    SwallowErrors([this] {
+    HoverLayoutKept.reset();
+    HoverBackdrop = QImage();
+}
+
+void TChart::RedrawAll()
+{
+    ForgetHover();
+    update();
+}
+
+const TChartLayout& TChart::HoverLayout()
+{
+    if (!HoverLayoutKept || HoverBackdrop.size() != size() * devicePixelRatio()) {
+        HoverLayoutKept = Layout();
+        HoverBackdrop = QImage(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        HoverBackdrop.setDevicePixelRatio(devicePixelRatio());
+        QPainter painter(&HoverBackdrop);
+        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect());
+    }
+    return *HoverLayoutKept;
+}
+
+void TChart::paintEvent(QPaintEvent* event)
+{
+    SwallowErrors([this, event] {
         QPainter painter(this);
-        const TChartLayout layout = Layout();
-        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
+        const bool readoutOnly = HoverLayoutKept && HoverLayoutKept->Readout.contains(event->rect()) &&
+                                 HoverBackdrop.size() == size() * devicePixelRatio();
+        if (!readoutOnly) // painting it whole means the chart may have changed
+            ForgetHover();
+        const TChartLayout layout = readoutOnly ? *HoverLayoutKept : Layout();
+        if (readoutOnly)
+            painter.drawImage(QPoint(0, 0), HoverBackdrop);
+        else
+            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
         Zoomer->PaintOverlay(painter);
         if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
             const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
@@ -170,7 +186,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event)
 {
     SwallowErrors([&] {
         const QPoint at = event->position().toPoint();
-        const TChartLayout layout = Layout();
+        const TChartLayout& layout = HoverLayout();
         const bool inside = layout.Plot.contains(at);
         if (inside || ReadoutShown) {
             ReadoutAt = at;
@@ -218,7 +234,10 @@ bool TChart::event(QEvent* event)
 void TChart::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        SwallowErrors([this] { Font = font(); });
+        SwallowErrors([this] {
+            Font = font();
+            RedrawAll();
+        });
     QWidget::changeEvent(event);
 }
 

@@ -11,8 +11,10 @@
 #include "chart/TLineSeries.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The program's line chart: four axes, an ordered list of line series
@@ -90,17 +92,20 @@ private:
     std::vector<std::unique_ptr<TLineSeries>> SeriesList;
     ChartOverlay Overlay;
     ChartZoomer* Zoomer = nullptr;
+    // The layout and the pixels of the chart as last painted whole, for the
+    // pointer's moves: a move repaints only the readout strip, from these,
+    // instead of laying out and painting the whole chart again. Any change
+    // to the chart repaints it whole, which lets them go.
+    const TChartLayout& HoverLayout();
+    void ForgetHover();
+    // For every change the chart makes to itself.
+    void RedrawAll();
     // Pointer position for the value readout; invalid when off the plot.
     QPoint ReadoutAt{-1, -1};
     bool ReadoutShown = false;
+    std::optional<TChartLayout> HoverLayoutKept;
+    QImage HoverBackdrop;
     QWidget* WatchedParent = nullptr;
-    // Label widths by text for the look's font: every layout measures the
-    // same few texts again.
-    struct MeasuredWidths {
-        QFont Font;
-        QHash<QString, double> Widths;
-    };
-    std::shared_ptr<MeasuredWidths> WidthCache;
 };
 
 // Lays the chart out for the target rectangle (with the font as the

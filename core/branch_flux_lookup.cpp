@@ -1,6 +1,5 @@
 #include "core/branch_flux_lookup.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "core/extended.h"
@@ -58,16 +57,21 @@ BranchFluxLookup::BranchFluxLookup(const BranchCharacteristics& branches, int la
             if (!(u[i] <= u[i + 1])) rising = false;
         }
         nonDecreasing_[k] = rising;
+        below_[k] = -1;
     }
 }
 
 double BranchFluxLookup::At(int k, double um) const {
     if (!nonDecreasing_[k - 1]) return BranchFluxAt(branches_, lastIndex_, k, um);
-    // In a table that never falls the entries below um form a prefix, so the
-    // last of them sits just before the first entry that is not below um.
+    // In a table that never falls the entries below um form a prefix; its
+    // last index is reached from anywhere by stepping over the entries that
+    // are below um and back over those that are not. A not-a-number is below
+    // nothing, so it sends the cursor back to -1, as the scan answers.
     const auto& u = branches_.BranchUm[k - 1];
-    const auto firstNotBelow = std::lower_bound(u.begin(), u.begin() + lastIndex_ + 1, um);
-    const int s = static_cast<int>(firstNotBelow - u.begin()) - 1;
+    int s = below_[k - 1];
+    while (s < lastIndex_ && u[s + 1] < um) ++s;
+    while (s >= 0 && !(u[s] < um)) --s;
+    below_[k - 1] = s;
     return Interpolate(u, branches_.BranchFlux[k - 1], lastIndex_, um, s);
 }
 

@@ -11,9 +11,11 @@ namespace magcirc {
 double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int k, double um);
 
 // The same lookup for the many calls of one build: it notes once which
-// tables never fall, and finds the segment of those by bisection instead of
-// scanning all entries. Its answers are exactly those of BranchFluxAt. The
-// tables must not change while it is in use.
+// tables never fall, and in those keeps a cursor on the segment last found.
+// The walk asks for rising voltages, so the cursor mostly stays or steps
+// once; a voltage below the last one moves it back. Its answers are exactly
+// those of BranchFluxAt, in any order of calls. The tables must not change
+// while it is in use.
 class BranchFluxLookup {
 public:
     BranchFluxLookup(const BranchCharacteristics& branches, int lastIndex);
@@ -23,6 +25,9 @@ private:
     const BranchCharacteristics& branches_;
     int lastIndex_;
     std::array<bool, kBranchCount> nonDecreasing_{};
+    // The last index whose voltage lay strictly below the voltage asked last;
+    // moving it changes no answer, so At stays a const question.
+    mutable std::array<int, kBranchCount> below_{};
 };
 
 }  // namespace magcirc

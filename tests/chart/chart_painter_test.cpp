@@ -54,6 +54,8 @@ private slots:
     void imageEqualsTheWidget();
     void offsetTargetShiftsThePixels_data();
     void offsetTargetShiftsThePixels();
+    void filledLinesMatchTheStroker_data();
+    void filledLinesMatchTheStroker();
 };
 
 void ChartPainterTest::imageEqualsTheWidget_data()
@@ -132,6 +134,39 @@ void ChartPainterTest::offsetTargetShiftsThePixels()
     blank.fillRect(offset, Paper);
     blank.end();
     QCOMPARE(CountNear(outside, Paper, QRect(), 0), page.width() * page.height());
+}
+
+void ChartPainterTest::filledLinesMatchTheStroker_data()
+{
+    offsetTargetShiftsThePixels_data();
+    QTest::newRow("curve, small") << "curve" << false;
+}
+
+// Unscaled, the grid, the ticks and the crosses are filled as rectangles;
+// scaled ever so slightly (far below a pixel over the whole chart) they go
+// through the stroker. Both must give the same pixels, also on the
+// fractional pixel positions of a zoomed or resized chart.
+void ChartPainterTest::filledLinesMatchTheStroker()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, zoomed);
+    auto chart = SampleChart(which);
+    if (QByteArray(QTest::currentDataTag()).endsWith("small"))
+        chart->resize(300, 211);
+    if (zoomed) {
+        Drag(*chart, Qt::LeftButton, PlotCentre(*chart) - QPoint(20, 17), PlotCentre(*chart) + QPoint(23, 20));
+        QVERIFY(!chart->ZoomState().Restored());
+    }
+    const QRect target = chart->rect();
+    const QImage filled = Rendered(*chart, target.size(), target);
+
+    QImage stroked(target.size(), QImage::Format_RGB32);
+    stroked.fill(Paper);
+    QPainter painter(&stroked);
+    painter.scale(1 + 1e-9, 1 + 1e-9);
+    RenderChart(painter, *chart, target);
+    painter.end();
+    QVERIFY(filled == stroked);
 }
 
 QTEST_MAIN(ChartPainterTest)

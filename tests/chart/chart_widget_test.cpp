@@ -62,6 +62,7 @@ private slots:
     void clipPointsKeepsSeriesInThePlot();
     void triangleFillFollowsItsBrushColour();
     void readoutShowsOnlyInItsStrip();
+    void readoutStripRepaintsAsTheWholeChart();
     void degenerateDataPaints_data();
     void degenerateDataPaints();
     void clientAlignmentFollowsTheParent();
@@ -476,6 +477,31 @@ void ChartWidgetTest::readoutShowsOnlyInItsStrip()
 
     MoveWithButtons(*chart, QPoint(1, chart->height() - 1), Qt::NoButton); // off the plot
     QVERIFY(Grab(*chart) == before);
+}
+
+// A pointer move repaints the readout strip alone, from the chart as last
+// painted whole; the strip must come out as a whole repaint draws it, also
+// after the chart changed under the pointer.
+void ChartWidgetTest::readoutStripRepaintsAsTheWholeChart()
+{
+    auto chart = CharacteristicsChart();
+    chart->SetMarks({VerticalLineMark(50, clNavy)});
+    const auto stripMatches = [&chart] {
+        const QRect strip = chart->Layout().Readout;
+        QImage alone(chart->size(), QImage::Format_RGB32);
+        alone.fill(QColor(1, 2, 3));
+        chart->render(&alone, QPoint(), QRegion(strip));
+        return alone.copy(strip) == Grab(*chart).copy(strip);
+    };
+    MoveWithButtons(*chart, PlotCentre(*chart), Qt::NoButton);
+    QVERIFY(stripMatches());
+    MoveWithButtons(*chart, PlotCentre(*chart) + QPoint(9, 4), Qt::NoButton);
+    chart->Series(3)->AddPoint(0, 40); // reaches into the strip
+    MoveWithButtons(*chart, PlotCentre(*chart), Qt::NoButton);
+    QVERIFY(stripMatches());
+    chart->SetMarks({});
+    MoveWithButtons(*chart, PlotCentre(*chart) + QPoint(9, 4), Qt::NoButton);
+    QVERIFY(stripMatches());
 }
 
 void ChartWidgetTest::degenerateDataPaints_data()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "circuit_fixture.h"
@@ -90,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"single", {21}, {0.25}, -1e300, 0.25}, LookupCase{"single", {21}, {0.25}, 21, 0.25},
         LookupCase{"single", {21}, {0.25}, 1e300, 0.25}));
 
-// The build's lookup takes a shortcut for tables that never fall; it must
-// answer exactly as the plain lookup for every kind of table and voltage.
+// The build's lookup takes a shortcut for tables that never fall, a cursor
+// that remembers where the last voltage fell; it must answer exactly as the
+// plain lookup for every kind of table and voltage, whether the voltages come
+// rising (as the walk asks), falling or in no order.
 TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> spread(-500, 500);
@@ -129,11 +132,17 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
                 probes.insert(probes.end(), {u, std::nextafter(u, -inf), std::nextafter(u, inf)});
             }
             for (int i = 0; i < 20; ++i) probes.push_back(spread(random));
-            for (const double x : probes) {
-                const double plain = BranchFluxAt(branches, last, k, x);
-                const double quick = lookup.At(k, x);
-                EXPECT_TRUE(std::isnan(plain) ? std::isnan(quick) : SameDouble(plain, quick))
-                    << "round " << round << ", branch " << k << ", x = " << x;
+            std::vector<double> rising = probes;
+            std::erase_if(rising, [](double x) { return std::isnan(x); });
+            std::sort(rising.begin(), rising.end());
+            const std::vector<double> falling(rising.rbegin(), rising.rend());
+            for (const std::vector<double>* order : {&std::as_const(probes), &std::as_const(rising), &falling}) {
+                for (const double x : *order) {
+                    const double plain = BranchFluxAt(branches, last, k, x);
+                    const double quick = lookup.At(k, x);
+                    EXPECT_TRUE(std::isnan(plain) ? std::isnan(quick) : SameDouble(plain, quick))
+                        << "round " << round << ", branch " << k << ", x = " << x;
+                }
             }
         }
     }
