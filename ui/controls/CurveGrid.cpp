@@ -121,3 +121,17 @@ void CurveGrid::CommitEditor()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
+
+// Tab and Shift+Tab in an open cell editor leave the grid as they leave any
+// other field: the cell keeps its new text and the focus moves on to the
+// neighbouring control, which counts as leaving the grid.
+void CurveGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (!next && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableWidget::closeEditor(editor, hint);
+        return;
+    }
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(next);
+}

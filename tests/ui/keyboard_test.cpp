@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program driven with the keyboard alone, through real key events: the
+// focus order, leaving the curve grid with Tab, the menu bar and its keys.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <map>
+#include <QTest>
+
+#include "chart/TLineSeries.h"
+#include "io/kns_file.h"
+#include "io/kns_record.h"
+#include "tests/ui/ProgramFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabFromAnOpenCellEditorLeavesTheGrid_data();
+    void tabFromAnOpenCellEditorLeavesTheGrid();
+};
+
+namespace {
+
+void ClickCell(int column, int row)
+{
+    CurveGrid* grid = Form1->StringGrid1;
+    const QRect cell = grid->visualItemRect(grid->item(row, column - 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+QWidget* Focus()
+{
+    return QApplication::focusWidget();
+}
+
+QString FocusName()
+{
+    return Focus() ? Focus()->objectName() : QStringLiteral("(none)");
+}
+
+bool InGrid(const QWidget* widget)
+{
+    return widget == Form1->StringGrid1 || Form1->StringGrid1->isAncestorOf(widget);
+}
+
+// Shift+Tab as the window system delivers it.
+void BackTab(QWidget* widget)
+{
+    QTest::keyClick(widget, Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+// Alt pressed and released alone: the window system reports the press with
+// the Alt modifier already down and the release without it.
+void TapAlt(QWidget* widget)
+{
+    QTest::keyPress(widget, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(widget, Qt::Key_Alt, Qt::NoModifier);
+}
+
+// One notch of a mouse wheel over the widget's middle.
+void Wheel(QWidget* widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Typing text of any script into the widget, one key event a character.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// The menu that is open, if any.
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+}  // namespace
+
+void KeyboardTest::tabFromAnOpenCellEditorLeavesTheGrid_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("Tab to the point count") << true << "Edit7";
+    QTest::newRow("Shift+Tab to the restore button") << false << "Button2";
+}
+
+void KeyboardTest::tabFromAnOpenCellEditorLeavesTheGrid()
+{
+    QFETCH(bool, forward);
+    QFETCH(QString, next);
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(2, 0);
+    TypeToFocus(QStringLiteral("25"));
+    QVERIFY(InGrid(Focus()) && Focus() != Form1->StringGrid1);  // the cell editor
+    QCOMPARE(Form1->Curve.CurveH[11], 20.0);
+
+    if (forward)
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+    else
+        BackTab(Focus());
+    QCOMPARE(FocusName(), next);
+    QCOMPARE(Form1->StringGrid1->Cell(2, 0), QStringLiteral("25"));
+    QCOMPARE(Form1->Curve.CurveH[11], 25.0);
+    QCOMPARE(Form1->Curve.CurveH[9], -25.0);
+    QCOMPARE(Form4->Series1->XValues[1], 25.0);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
