@@ -24,6 +24,7 @@ class KeyboardTest : public QObject {
 private slots:
     void tabFromAnOpenCellEditorLeavesTheGrid_data();
     void tabFromAnOpenCellEditorLeavesTheGrid();
+    void tabGoesThroughTheFocusOrder();
 };
 
 namespace {
@@ -116,6 +117,31 @@ void KeyboardTest::tabFromAnOpenCellEditorLeavesTheGrid()
     QCOMPARE(Form1->Curve.CurveH[11], 25.0);
     QCOMPARE(Form1->Curve.CurveH[9], -25.0);
     QCOMPARE(Form4->Series1->XValues[1], 25.0);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// Tab from the first control reaches every stop of the specified order
+// without being caught on the way: the memo takes no tab characters, and
+// the grid is left for the point count, which rebuilds the curve.
+void KeyboardTest::tabGoesThroughTheFocusOrder()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+    Form1->StringGrid1->SetCell(2, 0, QStringLiteral("30"));
+    const QStringList order{"Memo1", "Button2", "StringGrid1", "Edit7"};
+    for (const QString& expected : order) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QCOMPARE(FocusName(), expected);
+    }
+    QCOMPARE(Form1->Memo1->toPlainText(), QStringLiteral("Memo1"));
+    QCOMPARE(Form1->Curve.CurveH[11], 30.0);
+    // And back again.
+    for (const QString& expected : QStringList{"StringGrid1", "Button2", "Memo1", "Button1"}) {
+        BackTab(Focus());
+        QCOMPARE(FocusName(), expected);
+    }
+    QCOMPARE(Form1->Memo1->toPlainText(), QStringLiteral("Memo1"));
     QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
