@@ -67,6 +67,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A fixed client area of 848 x 530 below the menu bar.
     setFixedSize(848, 530 + menuBar()->sizeHint().height());
     move(43, 87);
+    // The first stop of the focus order has the focus when the window first
+    // comes up, so Enter or Space right away builds.
+    Button1->setFocus();
 
     Branches = {{
         {Edit4, Image4, Image5, Edit_F1, Image3, Image18, Image19, Image20, Image21, ComboBox1, Image12, Image13},

@@ -25,6 +25,8 @@ private slots:
     void tabFromAnOpenCellEditorLeavesTheGrid_data();
     void tabFromAnOpenCellEditorLeavesTheGrid();
     void tabGoesThroughTheFocusOrder();
+    void buildButtonHasTheFocusAtStart_data();
+    void buildButtonHasTheFocusAtStart();
 };
 
 namespace {
@@ -142,6 +144,25 @@ void KeyboardTest::tabGoesThroughTheFocusOrder()
         QCOMPARE(FocusName(), expected);
     }
     QCOMPARE(Form1->Memo1->toPlainText(), QStringLiteral("Memo1"));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+void KeyboardTest::buildButtonHasTheFocusAtStart_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void KeyboardTest::buildButtonHasTheFocusAtStart()
+{
+    QFETCH(int, key);
+    ProgramRun run;
+    run.ShowMainWindow();
+    QCOMPARE(FocusName(), QStringLiteral("Button1"));
+    QTest::keyClick(Focus(), Qt::Key(key));
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->Series4->Count() > 0, true);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
