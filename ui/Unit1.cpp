@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 
 #include "chart/TChart.h"
 #include "core/number_text.h"
@@ -99,6 +100,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N8, &QAction::triggered, this, &TForm1::N8Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    // F10 opens the first menu, as Alt followed by Down does; the arrow keys
+    // go on from there. The focus stays where it was.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
 
     FormCreate();
 }
@@ -177,13 +182,16 @@ void TForm1::Edit7Change()
 
 // The grid's "exit": the focus moves from the grid (or its open cell editor)
 // to another control of this window. A menu command leaves the focus where it
-// is, and a switch to another window is no exit either.
+// is: the menu bar holds the focus only while the keyboard works the menus
+// (Alt, F10) and hands it back afterwards. A switch to another window is no
+// exit either.
 void TForm1::FocusChanged(QWidget* old, QWidget* now)
 {
     const auto inGrid = [this](const QWidget* widget) {
         return widget == StringGrid1 || StringGrid1->isAncestorOf(widget);
     };
-    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this)
+    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this ||
+        now == MainMenu1)
         return;
     StringGrid1->CommitEditor();
     Edit7Change();

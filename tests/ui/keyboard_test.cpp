@@ -27,6 +27,8 @@ private slots:
     void tabGoesThroughTheFocusOrder();
     void buildButtonHasTheFocusAtStart_data();
     void buildButtonHasTheFocusAtStart();
+    void menuBarFromTheGridRunsNoRebuild_data();
+    void menuBarFromTheGridRunsNoRebuild();
 };
 
 namespace {
@@ -164,6 +166,51 @@ void KeyboardTest::buildButtonHasTheFocusAtStart()
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->Series4->Count() > 0, true);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// Alt or F10 with a cell being edited: the menu bar takes the keys, the
+// arrows reach "Помощь" -> "О программе", and the grid was never left, so
+// neither the typed cell (which does not parse) nor anything else is read.
+void KeyboardTest::menuBarFromTheGridRunsNoRebuild_data()
+{
+    QTest::addColumn<bool>("f10");
+    QTest::newRow("Alt") << false;
+    QTest::newRow("F10") << true;
+}
+
+void KeyboardTest::menuBarFromTheGridRunsNoRebuild()
+{
+    QFETCH(bool, f10);
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(3, 1);
+    TypeToFocus(QStringLiteral("x"));
+    QWidget* editor = Focus();
+    QVERIFY(InGrid(editor) && editor != Form1->StringGrid1);
+
+    if (f10) {
+        QTest::keyClick(editor, Qt::Key_F10);
+        QVERIFY(OpenMenu() == Form1->N1);
+        QTest::keyClick(OpenMenu(), Qt::Key_Right);
+    } else {
+        TapAlt(editor);
+        QVERIFY(!Form1->MainMenu1->activeAction() || Form1->MainMenu1->activeAction() == Form1->N1->menuAction());
+        QTest::keyClick(Form1->MainMenu1, Qt::Key_Right);
+        QTest::keyClick(Form1->MainMenu1, Qt::Key_Down);
+    }
+    QVERIFY(OpenMenu() == Form1->N2);
+    QCOMPARE(Form1->N2->activeAction(), Form1->N3);
+    QTest::keyClick(OpenMenu(), Qt::Key_Return);
+    QVERIFY(Form_About->isVisible());
+
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->Curve.CurveB[12], 0.75);
+    QCOMPARE(Form4->Series1->Count(), 11);
+    // The focus went back where it was: the cell editor, still open.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY2(InGrid(Focus()), qPrintable(FocusName()));
+    QVERIFY(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()) != nullptr);
 }
 
 QTEST_MAIN(KeyboardTest)
