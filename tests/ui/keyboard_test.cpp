@@ -29,6 +29,8 @@ private slots:
     void buildButtonHasTheFocusAtStart();
     void menuBarFromTheGridRunsNoRebuild_data();
     void menuBarFromTheGridRunsNoRebuild();
+    void menuShortcuts();
+    void shortcutSaveFromTheGridWritesTheLastRebuild();
 };
 
 namespace {
@@ -211,6 +213,55 @@ void KeyboardTest::menuBarFromTheGridRunsNoRebuild()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QVERIFY2(InGrid(Focus()), qPrintable(FocusName()));
     QVERIFY(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()) != nullptr);
+}
+
+void KeyboardTest::menuShortcuts()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const std::vector<std::pair<QAction*, QKeySequence>> shortcuts{
+        {Form1->N11, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Form1->N12, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Form1->N8, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {Form1->N3, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [action, keys] : shortcuts)
+        QCOMPARE(action->shortcut(), keys);
+
+    QTest::keyClick(Focus(), Qt::Key_F1);
+    QVERIFY(Form_About->isVisible());
+    Form_About->hide();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Focus(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!Form1->isVisible());
+}
+
+// Ctrl+S while a cell is being edited saves the curve of the last rebuild;
+// Ctrl+O then loads it back. Neither leaves the grid.
+void KeyboardTest::shortcutSaveFromTheGridWritesTheLastRebuild()
+{
+    QTemporaryDir folder;
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(2, 1);
+    TypeToFocus(QStringLiteral("5"));
+    QVERIFY(InGrid(Focus()) && Focus() != Form1->StringGrid1);
+    run.Dialogs.Paths.push_back(folder.filePath(QStringLiteral("curve")));
+    QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(run.Dialogs.Paths.empty());
+    QVERIFY(InGrid(Focus()));
+    QCOMPARE(Form1->Curve.CurveB[11], 0.22);
+
+    magcirc::KnsRecord record;
+    magcirc::ReadKnsFile(folder.filePath(QStringLiteral("curve.kns")), record);
+    QCOMPARE(record.B[11], 0.22);
+
+    run.Dialogs.Paths.push_back(folder.filePath(QStringLiteral("curve.kns")));
+    QTest::keyClick(Focus(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(run.Dialogs.Paths.empty());
+    QCOMPARE(Form1->Memo1->Lines().size(), 1 + 1 + 21);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
 QTEST_MAIN(KeyboardTest)
