@@ -31,6 +31,8 @@ private slots:
     void menuBarFromTheGridRunsNoRebuild();
     void menuShortcuts();
     void shortcutSaveFromTheGridWritesTheLastRebuild();
+    void spinnersStepWithArrowKeysAndWheel_data();
+    void spinnersStepWithArrowKeysAndWheel();
 };
 
 namespace {
@@ -261,6 +263,57 @@ void KeyboardTest::shortcutSaveFromTheGridWritesTheLastRebuild()
     QTest::keyClick(Focus(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(run.Dialogs.Paths.empty());
     QCOMPARE(Form1->Memo1->Lines().size(), 1 + 1 + 21);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// Up and Down in a spinner's edit and the wheel over the edit or the arrows
+// step like a click on the arrows: from the number shown, within the range,
+// the position written into the edit, whose change handler then runs.
+void KeyboardTest::spinnersStepWithArrowKeysAndWheel_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Up in the point count") << "Edit7" << "10" << "up" << "11";
+    QTest::newRow("Down in the point count") << "Edit7" << "10" << "down" << "9";
+    QTest::newRow("Up at the top stays") << "Edit7" << "20" << "up" << "20";
+    QTest::newRow("Down at the bottom stays") << "Edit7" << "1" << "down" << "1";
+    QTest::newRow("wheel up over the point count") << "Edit7" << "10" << "wheel+2" << "12";
+    QTest::newRow("wheel down over the arrows") << "Edit7" << "10" << "arrows-1" << "9";
+    QTest::newRow("Up in a weight") << "Edit2" << "1" << "up" << "2";
+    QTest::newRow("Down in a weight to below zero") << "Edit3" << "0" << "down" << "-1";
+    QTest::newRow("weight at its bottom") << "Edit1" << "-10" << "down" << "-10";
+    QTest::newRow("wheel past the weight's top") << "Edit1" << "9" << "wheel+3" << "10";
+}
+
+void KeyboardTest::spinnersStepWithArrowKeysAndWheel()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    QFETCH(QString, input);
+    QFETCH(QString, written);
+    ProgramRun run;
+    run.ShowMainWindow();
+    auto* field = Form1->findChild<QLineEdit*>(edit);
+    const std::map<QString, UpDown*> spinners{
+        {"Edit7", Form1->UpDown1}, {"Edit1", Form1->UpDown2}, {"Edit2", Form1->UpDown3}, {"Edit3", Form1->UpDown4}};
+    field->setText(shown);
+    field->setFocus();
+    if (input == QStringLiteral("up"))
+        QTest::keyClick(field, Qt::Key_Up);
+    else if (input == QStringLiteral("down"))
+        QTest::keyClick(field, Qt::Key_Down);
+    else if (input.startsWith(QStringLiteral("wheel")))
+        Wheel(field, input.mid(5).toInt());
+    else
+        Wheel(spinners.at(edit), input.mid(6).toInt());
+    QCOMPARE(field->text(), written);
+    QCOMPARE(spinners.at(edit)->Position(), written.toInt());
+    if (edit == QStringLiteral("Edit7")) {
+        QCOMPARE(Form1->Curve.CurvePointCount, written.toInt());
+        QCOMPARE(Form4->Series1->Count(), written.toInt() + 1);
+    }
     QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
