@@ -33,6 +33,7 @@ private slots:
     void shortcutSaveFromTheGridWritesTheLastRebuild();
     void spinnersStepWithArrowKeysAndWheel_data();
     void spinnersStepWithArrowKeysAndWheel();
+    void typedItemTextSelectsNoItem();
 };
 
 namespace {
@@ -315,6 +316,45 @@ void KeyboardTest::spinnersStepWithArrowKeysAndWheel()
         QCOMPARE(Form4->Series1->Count(), written.toInt() + 1);
     }
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// A direction box's text typed by the user, even the exact text of an item,
+// selects no item until one is chosen from the list: the picture shows the
+// up arrow and the build takes the direction as down.
+void KeyboardTest::typedItemTextSelectsNoItem()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    EditableCombo* box = Form1->ComboBox3;
+    box->setFocus(Qt::TabFocusReason);
+    box->lineEdit()->selectAll();
+    TypeText(box->lineEdit(), QStringLiteral("Вверх"));
+    QCOMPARE(box->currentText(), QStringLiteral("Вверх"));
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+    QCOMPARE(box->ItemIndex(), -1);
+    QVERIFY(!Form1->Image16->Visible());
+    QVERIFY(Form1->Image17->Visible());
+
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->Characteristics.FluxSign[2], 1.0);
+
+    // Return in the box finishes the typing as well.
+    box->setFocus(Qt::TabFocusReason);
+    box->lineEdit()->selectAll();
+    TypeText(box->lineEdit(), QStringLiteral("Вниз"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box->ItemIndex(), -1);
+    QVERIFY(Form1->Image17->Visible());
+
+    // Chosen from the list with the keyboard: now it is the item.
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->ItemIndex(), 1);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->ItemIndex(), 0);
+    QVERIFY(Form1->Image16->Visible());
+    QVERIFY(!Form1->Image17->Visible());
 }
 
 QTEST_MAIN(KeyboardTest)
