@@ -2,12 +2,14 @@
 
 #include "chart/TChart.h"
 #include "ui/ChartSetup.h"
+#include "ui/Windows.h"
 
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    CloseOnEscape(this);
     move(374, 310);
     const std::array<TLineSeries*, 6> series = SetUpCharacteristicsChart(*Chart1);
     Series1 = series[0];

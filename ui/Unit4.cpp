@@ -2,12 +2,14 @@
 
 #include "chart/TChart.h"
 #include "ui/ChartSetup.h"
+#include "ui/Windows.h"
 
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    CloseOnEscape(this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
 }

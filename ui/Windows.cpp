@@ -1,5 +1,7 @@
 #include "ui/Windows.h"
 
+#include <QShortcut>
+
 #include "ui/Fonts.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -26,4 +28,10 @@ void DestroyWindows()
     Form2 = nullptr;
     delete Form1;
     Form1 = nullptr;
+}
+
+void CloseOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }

@@ -34,6 +34,7 @@ private slots:
     void spinnersStepWithArrowKeysAndWheel_data();
     void spinnersStepWithArrowKeysAndWheel();
     void typedItemTextSelectsNoItem();
+    void escapeHidesTheOtherWindows();
 };
 
 namespace {
@@ -355,6 +356,21 @@ void KeyboardTest::typedItemTextSelectsNoItem()
     QCOMPARE(box->ItemIndex(), 0);
     QVERIFY(Form1->Image16->Visible());
     QVERIFY(!Form1->Image17->Visible());
+}
+
+void KeyboardTest::escapeHidesTheOtherWindows()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form4),
+                            static_cast<QWidget*>(Form_About)}) {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(Focus() ? Focus() : window, Qt::Key_Escape);
+        QVERIFY2(window->isHidden(), qPrintable(window->objectName()));
+    }
+    QVERIFY(Form1->isVisible());
 }
 
 QTEST_MAIN(KeyboardTest)
