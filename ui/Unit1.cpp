@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include "chart/TChart.h"
 #include "core/number_text.h"
@@ -47,6 +48,29 @@ public:
 private:
     TForm2& ChartWindow;
     Memo& Log;
+};
+
+// The error box of a rebuild raised by a click takes the click's release,
+// and the press reaches the clicked control only once the box is closed: a
+// button would stay drawn pressed, waiting for a release that never comes.
+// The box ended that click, so its press is dropped. The dropper lives until
+// the event loop runs again, and no other press can arrive before that.
+class PressDropper final : public QObject {
+public:
+    PressDropper()
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
 };
 
 }  // namespace
@@ -174,7 +198,12 @@ void TForm1::ComboBox3Change() { Guarded([this] { DirectionRule(Branches[2]); })
 
 void TForm1::Edit7Change()
 {
-    Guarded([this] {
+    RebuildCurve();
+}
+
+bool TForm1::RebuildCurve()
+{
+    return Guarded([this] {
         SeriesPlot plot(*Form4->Series1);
         magcirc::RebuildFromTable(Curve, ToStd(Edit7->text()), *StringGrid1, plot, DecimalSeparator());
     });
@@ -193,8 +222,11 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this ||
         now == MainMenu1)
         return;
+    // A click moves the focus before its press reaches the control clicked.
+    const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
     StringGrid1->CommitEditor();
-    Edit7Change();
+    if (!RebuildCurve() && clicked)
+        new PressDropper;
 }
 
 // ---- The build ---------------------------------------------------------------

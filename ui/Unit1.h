@@ -82,6 +82,7 @@ private:
     void CoilRule(const Branch& branch);
     void DirectionRule(const Branch& branch);
     magcirc::BuildRequest ReadBuildRequest() const;
+    bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
 
     std::array<Branch, magcirc::kBranchCount> Branches;

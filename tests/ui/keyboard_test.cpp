@@ -35,6 +35,7 @@ private slots:
     void spinnersStepWithArrowKeysAndWheel();
     void typedItemTextSelectsNoItem();
     void escapeHidesTheOtherWindows();
+    void buttonClickedOutOfABadGridIsReleased();
 };
 
 namespace {
@@ -371,6 +372,28 @@ void KeyboardTest::escapeHidesTheOtherWindows()
         QVERIFY2(window->isHidden(), qPrintable(window->objectName()));
     }
     QVERIFY(Form1->isVisible());
+}
+
+// Leaving the grid with a click on a button while a cell does not parse: the
+// error box comes up while the mouse button is still down, and the press
+// then reaches the button only after the box is closed. The box ends that
+// click: the button is not left pressed, and it works at the next click.
+void KeyboardTest::buttonClickedOutOfABadGridIsReleased()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(4, 1);
+    TypeToFocus(QStringLiteral("x"));
+    QTest::mousePress(Form1->Button3, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(run.Dialogs.Texts(), QStringList{"'x' is not a valid floating point value."});
+    QVERIFY(!Form1->Button3->isDown());
+    QTest::mouseRelease(Form1->Button3, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!Form1->Button3->isDown());
+    QVERIFY(Form4->isHidden());
+
+    QCoreApplication::processEvents();  // back in the event loop
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(Form4->isVisible());
 }
 
 QTEST_MAIN(KeyboardTest)
