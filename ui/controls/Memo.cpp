@@ -1,5 +1,7 @@
 #include "ui/controls/Memo.h"
 
+#include <QScrollBar>
+
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
 {
     // Numbers of fifteen digits are wider than the memo; wrapping would break
@@ -10,9 +12,15 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
+// QPlainTextEdit follows appended lines only while the last line is in view,
+// and a horizontal scroll bar, once a long line has made one appear, covers
+// the last line. The log follows every append, and shows the newest line
+// from its start even when the user has scrolled sideways.
 void Memo::AppendLine(const QString& line)
 {
     appendPlainText(line);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 QStringList Memo::Lines() const
