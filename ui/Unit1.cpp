@@ -13,6 +13,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/ModalDialogs.h"
 #include "ui/SchematicPictures.h"
+#include "ui/ScreenReader.h"
 #include "ui/SeriesPlot.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setupUi(this);
     FitLabelsToText(this);
+    DescribeMainWindow(*this);
     Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
     // The built-in texts are written with a comma; under a point locale they
     // would not parse, so they take the user's separator before any rule

@@ -2,6 +2,7 @@
 
 #include "chart/TChart.h"
 #include "ui/ChartSetup.h"
+#include "ui/ScreenReader.h"
 #include "ui/Windows.h"
 
 TForm2* Form2 = nullptr;
@@ -10,6 +11,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
     CloseOnEscape(this);
+    DescribeCharacteristicsChart(*this);
     move(374, 310);
     const std::array<TLineSeries*, 6> series = SetUpCharacteristicsChart(*Chart1);
     Series1 = series[0];

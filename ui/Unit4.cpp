@@ -2,6 +2,7 @@
 
 #include "chart/TChart.h"
 #include "ui/ChartSetup.h"
+#include "ui/ScreenReader.h"
 #include "ui/Windows.h"
 
 TForm4* Form4 = nullptr;
@@ -10,6 +11,7 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
     CloseOnEscape(this);
+    DescribeCurveChart(*this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
 }

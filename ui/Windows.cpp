@@ -3,6 +3,7 @@
 #include <QShortcut>
 
 #include "ui/Fonts.h"
+#include "ui/ScreenReader.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -11,6 +12,7 @@
 void CreateWindows()
 {
     InstallFontResolution();
+    InstallAccessibleInterfaces();
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form_About = new TForm_About;
