@@ -8,6 +8,7 @@
 //
 // MAGCIRC_MONKEY_SEED takes one seed or a comma-separated list; every seed
 // starts a fresh run of the program.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -724,8 +725,12 @@ private:
         Action = QStringLiteral("click %1").arg(box->objectName());
         const bool before = box->isChecked();
         ClickWidget(box);
-        if (box->isChecked() == before)
+        // An error box raised by leaving the grid ends the click.
+        const bool quiet = Run.Dialogs.Errors.size() == FirstNewMessage;
+        if (box->isChecked() == before && quiet)
             Problems << QStringLiteral("a click on %1 did not toggle it").arg(box->objectName());
+        if (box->isChecked() != before && !quiet)
+            Problems << QStringLiteral("a click on %1 toggled it after an error box").arg(box->objectName());
     }
 
     void PickColour()
@@ -809,6 +814,12 @@ private:
             if (!Form2->isVisible())
                 Problems << QStringLiteral("a quiet build left the chart window hidden");
         }
+        // An error box raised by leaving the grid ends the click: the button
+        // does nothing, and it is not left pressed.
+        if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isDown())
+            Problems << QStringLiteral("%1 is left pressed").arg(target->objectName());
+        if (!quiet)
+            return;
         if (target == f.Button2) {
             for (TChart* chart : {Form2->Chart1, Form4->Chart1})
                 if (!chart->ZoomState().Restored() || !chart->BottomAxis->Automatic || !chart->LeftAxis->Automatic)
