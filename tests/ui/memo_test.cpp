@@ -12,6 +12,7 @@ class MemoTest : public QObject {
 
 private slots:
     void newestLineIsShownFromItsStart();
+    void buildLeavesItsLastLineInView();
 };
 
 namespace {
@@ -39,6 +40,25 @@ void MemoTest::newestLineIsShownFromItsStart()
         QCOMPARE(memo.horizontalScrollBar()->value(), 0);
         QVERIFY2(NewestLineStartShown(memo), qPrintable(QStringLiteral("after line %1").arg(line)));
     }
+}
+
+// The build appends its seven lines in one go, the first long enough to make
+// the horizontal scroll bar appear, which is laid out only once the event
+// loop runs: the view that then shrinks still shows the newest line.
+void MemoTest::buildLeavesItsLastLineInView()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Memo& memo = *Form1->Memo1;
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(memo.Lines().size(), 8);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::qWait(50);
+    QVERIFY(memo.horizontalScrollBar()->isVisible());
+    QVERIFY(NewestLineStartShown(memo));
+    QCOMPARE(memo.horizontalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(MemoTest)

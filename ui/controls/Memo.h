@@ -12,4 +12,7 @@ public:
 
     void AppendLine(const QString& line);
     QStringList Lines() const;
+
+private:
+    void ShowNewestLine();
 };
