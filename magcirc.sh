@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   ./magcirc.sh run    install what is missing, build, start the program
-#   ./magcirc.sh test   install what is missing, build, run every test headless,
+#   ./magcirc.sh run    install what the program needs, build the program
+#                       alone (build-run/, no tests), start it
+#   ./magcirc.sh test   install what is missing, build everything, run every
+#                       test headless,
 #                       in three stages:
 #                         1. the suite, normal build (build/, g++);
 #                         2. the suite again under AddressSanitizer, leak
@@ -21,29 +23,37 @@
 #                       grows from run to run; a failing input is saved in
 #                       build-asan/fuzz/<target>/artifacts/
 # All are idempotent: with everything in place they only rebuild what changed.
+# The build trees and their settings are the presets of CMakePresets.json.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
 build_asan="$here/build-asan"
+build_run="$here/build-run"
 jobs=$(nproc)
 
-# Every Debian package the build, the tests and the tools need.
-packages=(
+# The Debian packages that building and running the program need (xvfb for
+# a start without a display).
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+)
+# What the tests, the benchmarks and the sanitized and fuzzing tree add.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }
 
+# apt's progress goes to a log that is shown only when apt fails; its
+# errors stay on the terminal either way.
 install_missing() {
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -54,33 +64,32 @@ install_missing() {
     sudo=(sudo)
   fi
   command -v apt-get >/dev/null || die "apt-get not found: this script expects Debian 12; install by hand: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq || die "apt-get update failed: check the network or the package sources"
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" \
-    || die "could not install: ${missing[*]} (see apt-get's message above)"
+  local log
+  log=$(mktemp)
+  "${sudo[@]}" apt-get update -qq >"$log" \
+    || { cat "$log" >&2; rm -f "$log"; die "apt-get update failed: check the network or the package sources"; }
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" \
+    || { tail -n 40 "$log" >&2; rm -f "$log"; die "could not install: ${missing[*]} (see apt-get's message above)"; }
+  rm -f "$log"
 }
 
-configure_and_build() {
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
-      || { echo "magcirc: cmake could not configure the build" >&2; return 1; }
+# Configures (only the first time) and builds one preset's tree.
+configure_and_build_preset() {
+  local preset=$1 dir=$2 what=$3
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    (cd "$here" && cmake --preset "$preset" >/dev/null) \
+      || { echo "magcirc: cmake could not configure $what" >&2; return 1; }
   fi
-  cmake --build "$build" -j "$jobs" || { echo "magcirc: the build failed" >&2; return 1; }
+  (cd "$here" && cmake --build --preset "$preset" -j "$jobs") \
+    || { echo "magcirc: $what failed to build" >&2; return 1; }
 }
+
+configure_and_build() { configure_and_build_preset default "$build" "the build"; }
 
 # The sanitized tree is built with clang so that the same tree also holds the
-# libFuzzer targets: one extra build instead of two. -O1 keeps the sanitizers'
-# stack traces exact and the build quick; assertions stay on.
+# libFuzzer targets: one extra build instead of two.
 configure_and_build_asan() {
-  if [ ! -f "$build_asan/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build_asan" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DMAGCIRC_SANITIZE=ON -DMAGCIRC_FUZZ=ON >/dev/null \
-      || { echo "magcirc: cmake could not configure the sanitized build" >&2; return 1; }
-  fi
-  cmake --build "$build_asan" -j "$jobs" \
-    || { asan_built=failed; echo "magcirc: the sanitized build failed" >&2; return 1; }
+  configure_and_build_preset asan "$build_asan" "the sanitized build" || { asan_built=failed; return 1; }
   asan_built=yes
 }
 asan_built=not-yet
@@ -148,20 +157,20 @@ fuzz_long() {
 
 case "${1:-}" in
   run)
-    install_missing
-    configure_and_build || exit 1
-    exec "$build/ui/magcirc"
+    install_missing "${run_packages[@]}"
+    configure_and_build_preset run "$build_run" "the program" || exit 1
+    exec "$build_run/ui/magcirc"
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     run_stages stage_normal stage_sanitized stage_fuzz
     ;;
   sanitize)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     run_stages stage_sanitized
     ;;
   fuzz)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     shift
     if [ $# -eq 0 ]; then
       run_stages stage_fuzz

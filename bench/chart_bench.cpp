@@ -20,7 +20,7 @@ void PaintChart(benchmark::State& state, void (*configure)(TChart&), void (*fill
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        chart.Render(painter);
+        RenderChart(painter, chart, chart.rect());
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -19,8 +19,8 @@ using namespace magcirc;
 // A sink that only keeps the optimiser from dropping the work.
 class NullSink : public BuildSink {
 public:
-    void ClearSeries(int series) override { benchmark::DoNotOptimize(series); }
-    void AddPoint(int series, double x, double y) override {
+    void ClearSeries(CharacteristicsSeries series) override { benchmark::DoNotOptimize(series); }
+    void AddPoint(CharacteristicsSeries series, double x, double y) override {
         benchmark::DoNotOptimize(series);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
@@ -55,8 +55,11 @@ MagnetizationCurve CurveOf(int n) {
 
 BuildRequest DefaultRequest() {
     BuildRequest request;
-    request.fields = {"0", "0", "0,1", "0,16", "0,055", "0,23", "139,5", "21", "0",
-                      "7,8", "4,9", "4,2", "1", "1", "1"};
+    request.fields = {.GapLength = {"0", "0", "0,1"},
+                      .SteelLength = {"0,16", "0,055", "0,23"},
+                      .Mmf = {"139,5", "21", "0"},
+                      .CrossSection = {"7,8", "4,9", "4,2"},
+                      .Weight = {"1", "1", "1"}};
     request.directionIndex = {0, 0, 0};
     return request;
 }

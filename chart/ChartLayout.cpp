@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr int BottomIndex = 0;
-constexpr int TopIndex = 1;
-constexpr int LeftIndex = 2;
-constexpr int RightIndex = 3;
-
 bool ShowsLabels(const TChartAxis& axis)
 {
     return axis.Visible && axis.LabelsVisible && axis.LabelStyle != talNone;
@@ -86,8 +81,8 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     const double marginTop = panel.height() * input.MarginTop / 100.0;
     const double marginBottom = panel.height() * input.MarginBottom / 100.0;
 
-    const TChartAxis& bottomAxis = *input.Axes[BottomIndex];
-    const TChartAxis& leftAxis = *input.Axes[LeftIndex];
+    const TChartAxis& bottomAxis = *input.Axes[AxisPosition::Bottom];
+    const TChartAxis& leftAxis = *input.Axes[AxisPosition::Left];
 
     // The top strip carries the pointer readout and the top half of the
     // highest left-axis label; it lies within the top margin where that is
@@ -108,7 +103,7 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     const DataAndMargins yData = CollectData(input.Series, false);
     const TAxisRange yRange = ComputeAxisRange(leftAxis.Scale(), yData.Extent, yData.LowMargin, yData.HighMargin,
                                                bottom - top);
-    TAxisLayout& leftLayout = layout.Axes[LeftIndex];
+    TAxisLayout& leftLayout = layout.Axes[AxisPosition::Left];
     leftLayout.Used = leftAxis.Visible;
     leftLayout.Map = TAxisMap(yRange.Minimum, yRange.Maximum, bottom, top);
     double left = panel.left() + marginLeft;
@@ -125,7 +120,7 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     const DataAndMargins xData = CollectData(input.Series, true);
     const TAxisRange xRange = ComputeAxisRange(bottomAxis.Scale(), xData.Extent, xData.LowMargin, xData.HighMargin,
                                                right - left);
-    TAxisLayout& bottomLayout = layout.Axes[BottomIndex];
+    TAxisLayout& bottomLayout = layout.Axes[AxisPosition::Bottom];
     bottomLayout.Used = bottomAxis.Visible;
     bottomLayout.Map = TAxisMap(xRange.Minimum, xRange.Maximum, left, right);
     if (ShowsLabels(bottomAxis))
@@ -136,14 +131,42 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     // No series is drawn against the top and right axes: they only scale
     // themselves and draw their lines.
     const TDataExtent none;
-    const TChartAxis& topAxis = *input.Axes[TopIndex];
-    const TChartAxis& rightAxis = *input.Axes[RightIndex];
+    const TChartAxis& topAxis = *input.Axes[AxisPosition::Top];
+    const TChartAxis& rightAxis = *input.Axes[AxisPosition::Right];
     const TAxisRange topRange = ComputeAxisRange(topAxis.Scale(), none, 0, 0, right - left);
     const TAxisRange rightRange = ComputeAxisRange(rightAxis.Scale(), none, 0, 0, bottom - top);
-    layout.Axes[TopIndex].Map = TAxisMap(topRange.Minimum, topRange.Maximum, left, right);
-    layout.Axes[RightIndex].Map = TAxisMap(rightRange.Minimum, rightRange.Maximum, bottom, top);
+    layout.Axes[AxisPosition::Top].Map = TAxisMap(topRange.Minimum, topRange.Maximum, left, right);
+    layout.Axes[AxisPosition::Right].Map = TAxisMap(rightRange.Minimum, rightRange.Maximum, bottom, top);
 
     layout.Plot = QRectF(QPointF(left, top), QPointF(right, bottom));
     layout.Readout = QRect(panel.left(), panel.top(), panel.width(), static_cast<int>(top) - panel.top());
     return layout;
+}
+
+TAxisMaps TChartLayout::Maps() const
+{
+    TAxisMaps maps;
+    for (AxisPosition position : AxisPositions)
+        maps[position] = Axes[position].Map;
+    return maps;
+}
+
+TChartLayoutInput ChartLayoutInput(const ChartLook& look, const ChartAxes& axes,
+                                   const std::vector<const TLineSeries*>& series, QSize size,
+                                   const TLabelMeasure& measure)
+{
+    TChartLayoutInput input;
+    input.Width = size.width();
+    input.Height = size.height();
+    input.Frame = look.Frame();
+    input.MarginLeft = look.MarginLeft;
+    input.MarginTop = look.MarginTop;
+    input.MarginRight = look.MarginRight;
+    input.MarginBottom = look.MarginBottom;
+    input.Axes = axes;
+    input.Series = series;
+    input.Measure = measure;
+    input.GroupSeparator = look.GroupSeparator;
+    input.DecimalSeparator = look.DecimalSeparator;
+    return input;
 }

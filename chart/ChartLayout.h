@@ -2,15 +2,18 @@
 
 #include "chart/AxisLabels.h"
 #include "chart/AxisMap.h"
-#include "chart/MouseDrag.h"
+#include "chart/ChartLook.h"
 #include "chart/TChartAxis.h"
 #include "chart/TLineSeries.h"
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QString>
-#include <array>
 #include <vector>
+
+// The axes as painting and layout see them.
+using ChartAxes = AxisArray<const TChartAxis*>;
 
 // Everything the layout needs to know about a chart, with no widget.
 struct TChartLayoutInput {
@@ -21,7 +24,7 @@ struct TChartLayoutInput {
     int MarginTop = 0;
     int MarginRight = 0;
     int MarginBottom = 0;
-    std::array<const TChartAxis*, 4> Axes{}; // bottom, top, left, right
+    ChartAxes Axes{};
     std::vector<const TLineSeries*> Series;   // all drawn against bottom and left
     TLabelMeasure Measure;
     QString GroupSeparator = QStringLiteral(",");
@@ -37,15 +40,22 @@ struct TAxisLayout {
 struct TChartLayout {
     QRect Panel;  // inside bevel and border
     QRectF Plot;  // the plotting rectangle
-    std::array<TAxisLayout, 4> Axes; // bottom, top, left, right
+    AxisArray<TAxisLayout> Axes;
     QRect Readout; // where the pointer's value readout goes
     double LabelGap = 2.0; // pixels between a tick and its label
 
-    const TAxisLayout& Bottom() const { return Axes[0]; }
-    const TAxisLayout& Top() const { return Axes[1]; }
-    const TAxisLayout& Left() const { return Axes[2]; }
-    const TAxisLayout& Right() const { return Axes[3]; }
-    TAxisMaps Maps() const { return {Axes[0].Map, Axes[1].Map, Axes[2].Map, Axes[3].Map}; }
+    const TAxisLayout& Bottom() const { return Axes[AxisPosition::Bottom]; }
+    const TAxisLayout& Top() const { return Axes[AxisPosition::Top]; }
+    const TAxisLayout& Left() const { return Axes[AxisPosition::Left]; }
+    const TAxisLayout& Right() const { return Axes[AxisPosition::Right]; }
+    TAxisMaps Maps() const;
 };
 
+// The layout of a chart in a rectangle of the given size, in that
+// rectangle's own coordinates (its top-left corner is 0, 0).
 TChartLayout ComputeChartLayout(const TChartLayoutInput& input);
+
+// The input for a chart of this look, axes and series at the given size.
+TChartLayoutInput ChartLayoutInput(const ChartLook& look, const ChartAxes& axes,
+                                   const std::vector<const TLineSeries*>& series, QSize size,
+                                   const TLabelMeasure& measure);

@@ -1,7 +1,7 @@
 #include "chart/ChartPainter.h"
 
-#include "chart/TChart.h"
-
+#include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -36,6 +36,9 @@ QPen MakePen(const TChartPen& pen)
 {
     return MakePen(pen.Color, pen.Style, pen.Width);
 }
+
+constexpr double MarkRingRadius = 5;
+constexpr int MarkRingPen = 2;
 
 bool Draws(const TChartPen& pen)
 {
@@ -106,14 +109,15 @@ struct AxisGeometry {
     double Outward;   // +1 or -1 in pixels across the axis
 };
 
-AxisGeometry GeometryOf(int index, const QRectF& plot)
+AxisGeometry GeometryOf(AxisPosition position, const QRectF& plot)
 {
-    switch (index) {
-    case 0: return {plot.bottom(), +1};
-    case 1: return {plot.top(), -1};
-    case 2: return {plot.left(), -1};
-    default: return {plot.right(), +1};
+    switch (position) {
+    case AxisPosition::Bottom: return {plot.bottom(), +1};
+    case AxisPosition::Top: return {plot.top(), -1};
+    case AxisPosition::Left: return {plot.left(), -1};
+    case AxisPosition::Right: return {plot.right(), +1};
     }
+    return {plot.bottom(), +1};
 }
 
 void DrawTick(QPainter& painter, bool horizontal, double along, double position, double from, double to)
@@ -181,7 +185,7 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
 {
     if (!layout.Used || layout.Labels.Labels.empty())
         return;
-    const double height = QFontMetricsF(painter.font()).height();
+    const double height = QFontMetricsF(painter.font(), painter.device()).height();
     const double offset = (axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0) + std::max(0, axis.TickLength) + labelGap;
     // Boxes wide enough for any label; the alignment places the text.
     constexpr double room = 1000.0;
@@ -300,17 +304,17 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& x
     }
 }
 
-void PaintBevel(QPainter& painter, const TChart& chart)
+void PaintBevel(QPainter& painter, const ChartLook& look, QSize size)
 {
-    if (chart.BevelOuter == bvNone || chart.BevelWidth <= 0)
+    if (look.BevelOuter == bvNone || look.BevelWidth <= 0)
         return;
     const QColor light(255, 255, 255);
     const QColor dark(128, 128, 128);
-    const QColor& topLeft = chart.BevelOuter == bvRaised ? light : dark;
-    const QColor& bottomRight = chart.BevelOuter == bvRaised ? dark : light;
-    const int w = chart.width();
-    const int h = chart.height();
-    for (int i = 0; i < chart.BevelWidth; ++i) {
+    const QColor& topLeft = look.BevelOuter == bvRaised ? light : dark;
+    const QColor& bottomRight = look.BevelOuter == bvRaised ? dark : light;
+    const int w = size.width();
+    const int h = size.height();
+    for (int i = 0; i < look.BevelWidth; ++i) {
         painter.setPen(topLeft);
         painter.drawLine(i, i, w - 1 - i, i);
         painter.drawLine(i, i, i, h - 1 - i);
@@ -320,32 +324,110 @@ void PaintBevel(QPainter& painter, const TChart& chart)
     }
 }
 
+// Marks are drawn crisp on whole pixels, like the series markers.
+void PaintMark(QPainter& painter, const ChartMark& mark, const TChartLayout& layout)
+{
+    const QRectF& plot = layout.Plot;
+    const double x = std::round(layout.Bottom().Map.ToPixel(mark.X));
+    if (!std::isfinite(x))
+        return;
+    switch (mark.Kind) {
+    case ChartMark::Shape::VerticalLine: {
+        painter.setPen(MakePen(mark.Color, psDot, 1));
+        painter.drawLine(QLineF(x, plot.top(), x, plot.bottom()));
+        return;
+    }
+    case ChartMark::Shape::Ring: {
+        const double y = std::round(layout.Left().Map.ToPixel(mark.Y));
+        if (!std::isfinite(y))
+            return;
+        painter.setPen(MakePen(mark.Color, psSolid, MarkRingPen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(x, y), MarkRingRadius, MarkRingRadius);
+        return;
+    }
+    }
+}
+
+void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot)
+{
+    if (note.Lines.isEmpty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    const QString text = note.Lines.join(QLatin1Char('\n'));
+    const QRectF textBox = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    constexpr double padding = 3;
+    constexpr double inset = 4;
+    const QSizeF size(std::ceil(textBox.width()) + 2 * padding, std::ceil(textBox.height()) + 2 * padding);
+    const bool left = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::BottomLeft;
+    const bool top = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::TopRight;
+    const double x = left ? std::ceil(plot.left()) + inset : std::floor(plot.right()) - inset - size.width();
+    const double y = top ? std::ceil(plot.top()) + inset : std::floor(plot.bottom()) - inset - size.height();
+    const QRectF box(QPointF(x, y), size);
+    painter.setPen(MakePen(clGray, psSolid, 1));
+    painter.setBrush(clWhite);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(clBlack);
+    painter.drawText(box.adjusted(padding, padding, -padding, -padding), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// Over the series, always inside the plotting rectangle whatever ClipPoints
+// says: marks and note belong to the plot.
+void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLayout& layout)
+{
+    if (overlay.Marks.empty() && overlay.Note.Lines.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(layout.Plot.adjusted(-0.5, -0.5, 0.5, 0.5), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const ChartMark& mark : overlay.Marks)
+        PaintMark(painter, mark, layout);
+    PaintNote(painter, overlay.Note, layout.Plot);
+    painter.restore();
+}
+
 } // namespace
 
-void PaintChart(QPainter& painter, const TChart& chart, const TChartLayout& layout)
+TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    TLabelMeasure measure;
+    measure.Width = [metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    measure.Height = metrics.height();
+    return measure;
+}
+
+void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
+                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay,
+                const TChartLayout& layout, const QRect& target)
 {
     painter.save();
-    painter.fillRect(QRect(0, 0, chart.width(), chart.height()), chart.Color);
-    PaintBevel(painter, chart);
+    // The layout is in the target's own coordinates.
+    painter.translate(target.topLeft());
+    const QRect local(QPoint(0, 0), target.size());
+    painter.setClipRect(local, Qt::IntersectClip);
+    painter.setFont(look.Font);
+    painter.fillRect(local, look.Color);
+    PaintBevel(painter, look, target.size());
 
     const QRectF& plot = layout.Plot;
-    if (chart.BackWall.Brush.Style != bsClear)
-        painter.fillRect(plot, chart.BackWall.Brush.Color);
+    if (look.BackWall.Brush.Style != bsClear)
+        painter.fillRect(plot, look.BackWall.Brush.Color);
 
-    const TChartAxis* axes[4] = {chart.BottomAxis, chart.TopAxis, chart.LeftAxis, chart.RightAxis};
-    for (int i = 0; i < 4; ++i)
-        PaintGrid(painter, *axes[i], layout.Axes[static_cast<std::size_t>(i)], plot);
+    for (AxisPosition position : AxisPositions)
+        PaintGrid(painter, *axes[position], layout.Axes[position], plot);
 
-    if (Draws(chart.BackWall.Pen)) {
-        painter.setPen(MakePen(chart.BackWall.Pen));
+    if (Draws(look.BackWall.Pen)) {
+        painter.setPen(MakePen(look.BackWall.Pen));
         painter.drawRect(plot);
     }
 
-    for (int i = 0; i < 4; ++i) {
-        const TChartAxis& axis = *axes[i];
+    for (AxisPosition position : AxisPositions) {
+        const TChartAxis& axis = *axes[position];
         if (!axis.Visible || !Draws(axis.Axis))
             continue;
-        const AxisGeometry g = GeometryOf(i, plot);
+        const AxisGeometry g = GeometryOf(position, plot);
         painter.setPen(MakePen(axis.Axis));
         if (axis.Horizontal)
             painter.drawLine(QLineF(plot.left(), g.Position, plot.right(), g.Position));
@@ -353,37 +435,30 @@ void PaintChart(QPainter& painter, const TChart& chart, const TChartLayout& layo
             painter.drawLine(QLineF(g.Position, plot.top(), g.Position, plot.bottom()));
     }
 
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        if (!axes[i]->Visible)
+    for (AxisPosition position : AxisPositions) {
+        const TChartAxis& axis = *axes[position];
+        if (!axis.Visible)
             continue;
-        const AxisGeometry g = GeometryOf(i, plot);
-        PaintTicks(painter, *axes[i], layout.Axes[k], g);
-        PaintLabels(painter, *axes[i], layout.Axes[k], g, layout.LabelGap);
+        const AxisGeometry g = GeometryOf(position, plot);
+        PaintTicks(painter, axis, layout.Axes[position], g);
+        PaintLabels(painter, axis, layout.Axes[position], g, layout.LabelGap);
     }
 
-    // Clipped: the plotting rectangle, edges included. Unclipped: the widget,
+    // Clipped: the plotting rectangle, edges included. Unclipped: the target,
     // widened a little so segments leaving it keep their slope.
-    const QRectF bounds = chart.ClipPoints
-        ? plot.adjusted(-0.5, -0.5, 0.5, 0.5)
-        : QRectF(-100, -100, chart.width() + 200, chart.height() + 200);
-    if (chart.ClipPoints)
-        painter.setClipRect(bounds);
+    const QRectF bounds = look.ClipPoints ? plot.adjusted(-0.5, -0.5, 0.5, 0.5)
+                                          : QRectF(-100, -100, target.width() + 200, target.height() + 200);
+    painter.save();
+    if (look.ClipPoints)
+        painter.setClipRect(bounds, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const TAxisMap& xMap = layout.Bottom().Map;
     const TAxisMap& yMap = layout.Left().Map;
-    for (int i = 0; i < chart.SeriesCount(); ++i)
-        PaintSeries(painter, *chart.Series(i), xMap, yMap, bounds);
+    for (const TLineSeries* s : series)
+        PaintSeries(painter, *s, xMap, yMap, bounds);
     painter.restore();
-}
 
-void PaintRubberBand(QPainter& painter, const QRect& band)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
-    painter.setBrush(QColor(0, 0, 128, 24));
-    painter.drawRect(band);
+    PaintOverlay(painter, overlay, layout);
     painter.restore();
 }
 

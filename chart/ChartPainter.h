@@ -1,18 +1,29 @@
 #pragma once
 
 #include "chart/ChartLayout.h"
+#include "chart/ChartLook.h"
+#include "chart/ChartMarks.h"
 
 #include <QRect>
 #include <QString>
+#include <vector>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
-class TChart;
 
-// Paints the chart as laid out: panel, grid, axes, ticks, labels, series.
-void PaintChart(QPainter& painter, const TChart& chart, const TChartLayout& layout);
+// Label sizes in this font as drawn on the device (the screen when device is
+// null), for laying a chart out for that device.
+TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device);
 
-// The left-drag zoom rectangle.
-void PaintRubberBand(QPainter& painter, const QRect& band);
+// Paints a chart into the target rectangle of any paint device (a widget, an
+// image, an SVG generator, a PDF writer, a printer): panel, grid, axes,
+// ticks, labels, the series in order, then the overlay's marks and note.
+// The layout must have been computed for the target's size (it is in the
+// target's own coordinates); nothing is painted outside the target.
+void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
+                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay,
+                const TChartLayout& layout, const QRect& target);
 
 // The pointer's value readout, right-aligned in the strip above the plot.
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text);

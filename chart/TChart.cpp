@@ -19,10 +19,11 @@ const QColor SeriesPalette[] = {
     QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
 };
 
+// Runs an event handler's body and drops whatever it throws: nothing may
+// propagate into the event loop, and a chart has nobody to tell.
 template <typename F>
-void Guarded(F&& f)
+void SwallowErrors(F&& f)
 {
-    // Nothing may propagate into the event loop.
     try {
         f();
     } catch (...) {
@@ -37,19 +38,30 @@ TChart::TChart(QWidget* parent)
       TopAxis(new TChartAxis(true)),
       LeftAxis(new TChartAxis(false)),
       RightAxis(new TChartAxis(false)),
-      Axes{std::unique_ptr<TChartAxis>(BottomAxis), std::unique_ptr<TChartAxis>(TopAxis),
-           std::unique_ptr<TChartAxis>(LeftAxis), std::unique_ptr<TChartAxis>(RightAxis)}
+      // In the order of AxisPosition.
+      AxisList{std::unique_ptr<TChartAxis>(BottomAxis), std::unique_ptr<TChartAxis>(TopAxis),
+               std::unique_ptr<TChartAxis>(LeftAxis), std::unique_ptr<TChartAxis>(RightAxis)}
 {
     const QLocale locale = QLocale::system();
     GroupSeparator = locale.groupSeparator();
     DecimalSeparator = locale.decimalPoint();
-    WidthCache = std::make_shared<QHash<QString, double>>();
+    Font = font();
+    WidthCache = std::make_shared<MeasuredWidths>();
+    TZoomState::Axes axes;
+    for (AxisPosition position : AxisPositions)
+        axes[position] = Axis(position);
+    Zoomer = new ChartZoomer({this, axes, [this] { return Layout(); }, [this] { return AllowZoom; },
+                              [this] { return AllowPanning; }});
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // for the value readout
     FollowParent();
 }
 
-TChart::~TChart() = default;
+TChart::~TChart()
+{
+    // Before the axes go: the zoomer holds them.
+    delete Zoomer;
+}
 
 TLineSeries* TChart::AddSeries()
 {
@@ -62,110 +74,104 @@ TLineSeries* TChart::AddSeries()
     return SeriesList.back().get();
 }
 
-TZoomState::Axes TChart::AllAxes() const
+void TChart::SetMarks(std::vector<ChartMark> marks)
 {
-    return {BottomAxis, TopAxis, LeftAxis, RightAxis};
+    if (marks == Overlay.Marks)
+        return;
+    Overlay.Marks = std::move(marks);
+    update();
+}
+
+void TChart::SetNote(ChartNote note)
+{
+    if (note == Overlay.Note)
+        return;
+    Overlay.Note = std::move(note);
+    update();
 }
 
 void TChart::ResetZoom()
 {
-    Zoom.Restore(AllAxes());
-    update();
+    Zoomer->Reset();
 }
 
-TChartLayoutInput TChart::LayoutInput() const
+ChartAxes TChart::PaintedAxes() const
 {
-    TChartLayoutInput input;
-    input.Width = width();
-    input.Height = height();
-    input.Frame = BorderWidth + (BevelOuter != bvNone ? BevelWidth : 0) + (BevelInner != bvNone ? BevelWidth : 0);
-    input.MarginLeft = MarginLeft;
-    input.MarginTop = MarginTop;
-    input.MarginRight = MarginRight;
-    input.MarginBottom = MarginBottom;
-    input.Axes = {BottomAxis, TopAxis, LeftAxis, RightAxis};
-    input.Series.reserve(SeriesList.size());
+    ChartAxes axes;
+    for (AxisPosition position : AxisPositions)
+        axes[position] = Axis(position);
+    return axes;
+}
+
+std::vector<const TLineSeries*> TChart::PaintedSeries() const
+{
+    std::vector<const TLineSeries*> series;
+    series.reserve(SeriesList.size());
     for (const auto& s : SeriesList)
-        input.Series.push_back(s.get());
-    const QFontMetricsF metrics(font());
-    input.Measure.Width = [metrics, cache = WidthCache](const QString& text) {
-        if (const auto found = cache->constFind(text); found != cache->constEnd())
-            return *found;
-        if (cache->size() > 4096) // panning keeps producing new texts
-            cache->clear();
-        const double width = metrics.horizontalAdvance(text);
-        cache->insert(text, width);
-        return width;
-    };
-    input.Measure.Height = metrics.height();
-    input.GroupSeparator = GroupSeparator;
-    input.DecimalSeparator = DecimalSeparator;
-    return input;
+        series.push_back(s.get());
+    return series;
 }
 
 TChartLayout TChart::Layout() const
 {
-    return ComputeChartLayout(LayoutInput());
+    const QFontMetricsF metrics(Font);
+    if (WidthCache->Font != Font)
+        *WidthCache = MeasuredWidths{Font, {}};
+    TLabelMeasure measure;
+    measure.Width = [metrics, cache = WidthCache](const QString& text) {
+        QHash<QString, double>& widths = cache->Widths;
+        if (const auto found = widths.constFind(text); found != widths.constEnd())
+            return *found;
+        if (widths.size() > 4096) // panning keeps producing new texts
+            widths.clear();
+        const double width = metrics.horizontalAdvance(text);
+        widths.insert(text, width);
+        return width;
+    };
+    measure.Height = metrics.height();
+    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), measure));
 }
 
-void TChart::Render(QPainter& painter) const
+void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
 {
-    painter.setFont(font());
-    const TChartLayout layout = Layout();
-    PaintChart(painter, *this, layout);
-    if (Band.Active())
-        PaintRubberBand(painter, Band.Rect());
-    if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
-        const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
-        const double y = layout.Left().Map.ToValue(ReadoutAt.y());
-        const QString text = QStringLiteral("X: ") + FormatChartValue(x, GroupSeparator, DecimalSeparator) +
-                             QStringLiteral("    Y: ") + FormatChartValue(y, GroupSeparator, DecimalSeparator);
-        PaintReadout(painter, layout.Readout, text);
-    }
+    const ChartLook& look = chart;
+    const ChartAxes axes = chart.PaintedAxes();
+    const std::vector<const TLineSeries*> series = chart.PaintedSeries();
+    const TChartLayout layout = ComputeChartLayout(
+        ChartLayoutInput(look, axes, series, target.size(), MeasureOn(look.Font, painter.device())));
+    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
 }
 
 void TChart::paintEvent(QPaintEvent*)
 {
-    Guarded([this] {
+    SwallowErrors([this] {
         QPainter painter(this);
-        Render(painter);
+        const TChartLayout layout = Layout();
+        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
+        Zoomer->PaintOverlay(painter);
+        if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
+            const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
+            const double y = layout.Left().Map.ToValue(ReadoutAt.y());
+            const QString text = QStringLiteral("X: ") + FormatChartValue(x, GroupSeparator, DecimalSeparator) +
+                                 QStringLiteral("    Y: ") + FormatChartValue(y, GroupSeparator, DecimalSeparator);
+            painter.setFont(Font);
+            PaintReadout(painter, layout.Readout, text);
+        }
     });
 }
 
 void TChart::mousePressEvent(QMouseEvent* event)
 {
-    Guarded([&] {
-        const QPoint at = event->position().toPoint();
-        const TChartLayout layout = Layout();
-        if (!layout.Plot.contains(at))
-            return;
-        if (event->button() == Qt::LeftButton && AllowZoom) {
-            Band.Start(at);
-            update();
-        } else if (event->button() == Qt::RightButton && AllowPanning != pmNone) {
-            Pan.Start(at);
-        }
-    });
+    // Zoom and pan are the zoomer's; the press stays with the chart.
     event->accept();
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* event)
 {
-    Guarded([&] {
+    SwallowErrors([&] {
         const QPoint at = event->position().toPoint();
         const TChartLayout layout = Layout();
         const bool inside = layout.Plot.contains(at);
-        if (Band.Active() && (event->buttons() & Qt::LeftButton)) {
-            Band.Move(at);
-            update();
-        }
-        if (Pan.Active() && (event->buttons() & Qt::RightButton)) {
-            if (const auto delta = Pan.Move(at, inside)) {
-                PanAxes(AllAxes(), layout.Maps(), *delta, AllowPanning == pmHorizontal || AllowPanning == pmBoth,
-                        AllowPanning == pmVertical || AllowPanning == pmBoth, Zoom);
-                update();
-            }
-        }
         if (inside || ReadoutShown) {
             ReadoutAt = at;
             ReadoutShown = inside;
@@ -174,32 +180,9 @@ void TChart::mouseMoveEvent(QMouseEvent* event)
     });
 }
 
-void TChart::mouseReleaseEvent(QMouseEvent* event)
-{
-    Guarded([&] {
-        const QPoint at = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && Band.Active()) {
-            const QPoint from = Band.From();
-            switch (Band.Finish(at)) {
-            case TRubberBand::Zoom:
-                ZoomAxesTo(AllAxes(), Layout().Maps(), from, at, Zoom);
-                break;
-            case TRubberBand::Restore:
-                Zoom.Restore(AllAxes());
-                break;
-            case TRubberBand::Nothing:
-                break;
-            }
-            update();
-        } else if (event->button() == Qt::RightButton) {
-            Pan.Stop();
-        }
-    });
-}
-
 void TChart::leaveEvent(QEvent* event)
 {
-    Guarded([this] {
+    SwallowErrors([this] {
         if (ReadoutShown) {
             ReadoutShown = false;
             update();
@@ -223,9 +206,9 @@ void TChart::FollowParent()
 bool TChart::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange)
-        Guarded([this] { FollowParent(); });
+        SwallowErrors([this] { FollowParent(); });
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-        Guarded([this] {
+        SwallowErrors([this] {
             if (Align == alClient && WatchedParent != nullptr && WatchedParent->layout() == nullptr)
                 setGeometry(WatchedParent->contentsRect());
         });
@@ -235,14 +218,14 @@ bool TChart::event(QEvent* event)
 void TChart::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        Guarded([this] { WidthCache = std::make_shared<QHash<QString, double>>(); });
+        SwallowErrors([this] { Font = font(); });
     QWidget::changeEvent(event);
 }
 
 bool TChart::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == WatchedParent && event->type() == QEvent::Resize)
-        Guarded([this] {
+        SwallowErrors([this] {
             // A parent with a layout places the chart itself.
             if (Align == alClient && WatchedParent->layout() == nullptr)
                 setGeometry(WatchedParent->contentsRect());

@@ -3,11 +3,12 @@
 #include "chart/ChartColors.h"
 #include "chart/ChartElements.h"
 #include "chart/ChartLayout.h"
+#include "chart/ChartLook.h"
+#include "chart/ChartMarks.h"
 #include "chart/ChartStyles.h"
-#include "chart/MouseDrag.h"
+#include "chart/ChartZoomer.h"
 #include "chart/TChartAxis.h"
 #include "chart/TLineSeries.h"
-#include "chart/ZoomState.h"
 
 #include <QHash>
 #include <QWidget>
@@ -15,11 +16,14 @@
 #include <vector>
 
 // The program's line chart: four axes, an ordered list of line series
-// (later series paint over earlier ones), mouse zoom and pan. Properties are
-// plain members configured once after construction; call update() if you
-// change them while the chart is on screen. Series operations repaint by
-// themselves.
-class TChart : public QWidget {
+// (later series paint over earlier ones), marks and a note over them, mouse
+// zoom and pan (ChartZoomer). Properties are plain members configured once
+// after construction; call update() if you change them while the chart is
+// on screen. Series, marks and note repaint by themselves.
+//
+// The look (panel, margins, back wall, clipping, font, separators) is the
+// ChartLook the chart is made of; the look's Font follows the widget's font.
+class TChart : public QWidget, public ChartLook {
     Q_OBJECT
 
 public:
@@ -34,70 +38,72 @@ public:
     TChartTitle Title;
     TChartTitle Foot;
     TChartLegend Legend;
-    TChartWall BackWall;
 
-    // Panel.
-    QColor Color = clSilver;
     TAlign Align = alNone; // alClient: keep filling the parent's client area
-    TPanelBevel BevelOuter = bvRaised;
-    TPanelBevel BevelInner = bvNone;
-    int BevelWidth = 1;
-    int BorderWidth = 0;
-
-    bool View3D = true; // only the 2-D view is drawn
-    // Whole percent of the width (left, right) and height (top, bottom).
-    int MarginLeft = 3;
-    int MarginTop = 4;
-    int MarginRight = 3;
-    int MarginBottom = 4;
-    bool ClipPoints = true;
+    bool View3D = true;    // only the 2-D view is drawn
     bool AllowZoom = true;
     TPanningMode AllowPanning = pmBoth;
+
+    TChartAxis* Axis(AxisPosition position) const { return AxisList[position].get(); }
 
     // Creates a series owned by the chart at the end of the drawing order.
     TLineSeries* AddSeries();
     int SeriesCount() const { return static_cast<int>(SeriesList.size()); }
     TLineSeries* Series(int index) const { return SeriesList[static_cast<std::size_t>(index)].get(); }
 
+    // Marks and note over the series, in data coordinates; each setter
+    // repaints only when the value differs from the one held.
+    void SetMarks(std::vector<ChartMark> marks);
+    const std::vector<ChartMark>& Marks() const { return Overlay.Marks; }
+    void SetNote(ChartNote note);
+    const ChartNote& Note() const { return Overlay.Note; }
+
     // Restores the axis scales saved before the user's zooming or panning.
     void ResetZoom();
-    const TZoomState& ZoomState() const { return Zoom; }
+    const TZoomState& ZoomState() const { return Zoomer->State(); }
+    // The mouse zoom and pan helper; its RightClicked signal reports a right
+    // click that did not pan.
+    ChartZoomer* MouseZoomer() const { return Zoomer; }
 
     // Layout for the current size and data: plotting rectangle, axis ranges
     // and labels, exactly as the next paint uses them.
     TChartLayout Layout() const;
 
-    // Paints the whole chart into any paint device of the widget's size
-    // (used by paintEvent and by off-screen rendering).
-    void Render(QPainter& painter) const;
+    // What painting takes, apart from the look and the layout.
+    ChartAxes PaintedAxes() const;
+    std::vector<const TLineSeries*> PaintedSeries() const;
+    const ChartOverlay& PaintedOverlay() const { return Overlay; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    TZoomState::Axes AllAxes() const;
-    TChartLayoutInput LayoutInput() const;
     void FollowParent();
 
-    std::unique_ptr<TChartAxis> Axes[4];
+    AxisArray<std::unique_ptr<TChartAxis>> AxisList;
     std::vector<std::unique_ptr<TLineSeries>> SeriesList;
-    TZoomState Zoom;
-    TRubberBand Band;
-    TPanDrag Pan;
+    ChartOverlay Overlay;
+    ChartZoomer* Zoomer = nullptr;
     // Pointer position for the value readout; invalid when off the plot.
     QPoint ReadoutAt{-1, -1};
     bool ReadoutShown = false;
-    QString GroupSeparator;
-    QString DecimalSeparator;
     QWidget* WatchedParent = nullptr;
-    // Label widths by text for the current font: every layout measures the
+    // Label widths by text for the look's font: every layout measures the
     // same few texts again.
-    std::shared_ptr<QHash<QString, double>> WidthCache;
+    struct MeasuredWidths {
+        QFont Font;
+        QHash<QString, double> Widths;
+    };
+    std::shared_ptr<MeasuredWidths> WidthCache;
 };
+
+// Lays the chart out for the target rectangle (with the font as the
+// painter's device draws it) and paints it there, without the widget's
+// pointer readout and rubber band: the chart at any size on any paint device.
+void RenderChart(QPainter& painter, const TChart& chart, const QRect& target);

@@ -9,12 +9,10 @@ namespace magcirc {
 
 CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char decimalSeparator) {
     CircuitParameters parameters;
-    std::array<std::array<double, kBranchCount>*, 5> groups{
-        &parameters.GapLength, &parameters.SteelLength, &parameters.Mmf,
-        &parameters.CrossSection, &parameters.Weight};
-    std::size_t field = 0;
-    for (auto* group : groups) {
-        for (double& value : *group) value = ParseFloat(texts[field++], decimalSeparator);
+    for (const CircuitQuantity& quantity : kCircuitReadingOrder) {
+        for (int k = 0; k < kBranchCount; ++k) {
+            (parameters.*quantity.Values)[k] = ParseFloat((texts.*quantity.Texts)[k], decimalSeparator);
+        }
     }
     return parameters;
 }

@@ -17,19 +17,44 @@ struct BranchCharacteristics {
     std::array<double, kBranchCount> FluxSign{};
 };
 
+template <class Value>
+using PerBranch = std::array<Value, kBranchCount>;
+
 struct CircuitParameters {
-    std::array<double, kBranchCount> GapLength{};     // dL, mm
-    std::array<double, kBranchCount> SteelLength{};   // L, m
-    std::array<double, kBranchCount> Mmf{};           // F, A
-    std::array<double, kBranchCount> CrossSection{};  // S, cm2
-    std::array<double, kBranchCount> Weight{};        // K
+    PerBranch<double> GapLength{};     // dL, mm
+    PerBranch<double> SteelLength{};   // L, m
+    PerBranch<double> Mmf{};           // F, A
+    PerBranch<double> CrossSection{};  // S, cm2
+    PerBranch<double> Weight{};        // K
 };
 
-// The fifteen field texts in the order they are read:
-// dL1 dL2 dL3, L1 L2 L3, F1 F2 F3, S1 S2 S3, K1 K2 K3.
-using CircuitFieldTexts = std::array<std::string, 15>;
+// The fifteen circuit field texts as typed, one member per quantity.
+struct CircuitFieldTexts {
+    PerBranch<std::string> GapLength;     // dL1..dL3
+    PerBranch<std::string> SteelLength;   // L1..L3
+    PerBranch<std::string> Mmf;           // F1..F3
+    PerBranch<std::string> CrossSection;  // S1..S3
+    PerBranch<std::string> Weight;        // K1..K3
+};
 
-// Parses in that order; the first bad text throws its conversion error.
+// One quantity: where its three texts come from and where their values go.
+struct CircuitQuantity {
+    PerBranch<std::string> CircuitFieldTexts::*Texts;
+    PerBranch<double> CircuitParameters::*Values;
+};
+
+// The order the fields are read in, branch 1 to 3 within each quantity:
+// dL1 dL2 dL3, L1 L2 L3, F1 F2 F3, S1 S2 S3, K1 K2 K3. It decides which
+// error the user sees when several fields are bad.
+inline constexpr std::array<CircuitQuantity, 5> kCircuitReadingOrder{{
+    {&CircuitFieldTexts::GapLength, &CircuitParameters::GapLength},
+    {&CircuitFieldTexts::SteelLength, &CircuitParameters::SteelLength},
+    {&CircuitFieldTexts::Mmf, &CircuitParameters::Mmf},
+    {&CircuitFieldTexts::CrossSection, &CircuitParameters::CrossSection},
+    {&CircuitFieldTexts::Weight, &CircuitParameters::Weight},
+}};
+
+// Parses in kCircuitReadingOrder; the first bad text throws its conversion error.
 CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char decimalSeparator);
 
 // Direction box item index -> flux sign: exactly 1 ("up") gives -1, anything else +1.

@@ -9,10 +9,6 @@ namespace magcirc {
 
 namespace {
 
-constexpr int kSumSeries = 4;
-constexpr int kAbscissaSeries = 5;
-constexpr int kOrdinateSeries = 6;
-constexpr int kSeriesCount = 6;
 constexpr int kProbedBranch = 3;
 
 // The axis lines reach this far beyond the extents.
@@ -23,8 +19,11 @@ constexpr Extended kFluxMargin = 0.5;
 
 void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
               const BuildRequest& request, char decimalSeparator, BuildSink& sink) {
+    using enum CharacteristicsSeries;
+    const auto drawn = [&](CharacteristicsSeries series) { return request.ticked[ChartIndex(series)]; };
+
     // The chart empties before any field is read, so a bad field leaves it empty.
-    for (int series = 1; series <= kSeriesCount; ++series) sink.ClearSeries(series);
+    for (const CharacteristicsSeries series : kAllCharacteristicsSeries) sink.ClearSeries(series);
 
     const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
 
@@ -36,22 +35,23 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
     for (int i = 0; i <= last; ++i) {
         ComputeBranchPoint(curve, parameters, branches, i);
         for (int k = 0; k < kBranchCount; ++k) {
-            if (request.ticked[k]) sink.AddPoint(k + 1, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
+            const CharacteristicsSeries series = BranchSeries(k);
+            if (drawn(series)) sink.AddPoint(series, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
         }
     }
 
     const double umExtent = ComputeUmExtent(branches, last);
-    sink.AddPoint(kAbscissaSeries, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
-    sink.AddPoint(kAbscissaSeries, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
+    sink.AddPoint(AbscissaLine, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
+    sink.AddPoint(AbscissaLine, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
 
     double fluxExtent = ComputeFluxExtent(branches, last);
     fluxExtent = BuildSummedCharacteristic(
         branches, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
-            if (request.ticked[3]) sink.AddPoint(kSumSeries, point.Um, point.SummedFlux);
+            if (drawn(Sum)) sink.AddPoint(Sum, point.Um, point.SummedFlux);
         });
 
-    sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
-    sink.AddPoint(kOrdinateSeries, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
+    sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
+    sink.AddPoint(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
 
     const BranchFluxLookup lookup(branches, last);
     for (const double probe : kProbeVoltages) {

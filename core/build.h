@@ -6,6 +6,7 @@
 #include <string>
 
 #include "branch_characteristics.h"
+#include "characteristics_series.h"
 #include "magnetization_curve.h"
 
 namespace magcirc {
@@ -13,18 +14,18 @@ namespace magcirc {
 inline constexpr std::array<double, 7> kProbeVoltages{-150, -100, -50, 0, 50, 100, 150};
 
 struct BuildRequest {
-    CircuitFieldTexts fields;                  // in reading order, see CircuitFieldTexts
+    CircuitFieldTexts fields;  // read in kCircuitReadingOrder
     std::array<int, kBranchCount> directionIndex{};  // item index of ComboBox1..3 (-1: none)
-    std::array<bool, 4> ticked{true, true, true, true};  // CheckBox1..4
+    // CheckBox1..4: whether the three branches and the sum are drawn, in the
+    // chart's order (ChartIndex of Branch1..Sum).
+    std::array<bool, 4> ticked{true, true, true, true};
 };
 
-// Series are numbered as on the chart: 1..3 branches, 4 the sum,
-// 5 the abscissa line, 6 the ordinate line.
 class BuildSink {
 public:
     virtual ~BuildSink() = default;
-    virtual void ClearSeries(int series) = 0;
-    virtual void AddPoint(int series, double x, double y) = 0;
+    virtual void ClearSeries(CharacteristicsSeries series) = 0;
+    virtual void AddPoint(CharacteristicsSeries series, double x, double y) = 0;
     virtual void AppendMemoLine(const std::string& line) = 0;
     virtual void ShowChart() = 0;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "error.h"
+#include "messages.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "magcirc needs long double to be the x86 80-bit double-extended type");
@@ -22,8 +23,8 @@ inline constexpr Extended kFourPi = 12.566370614359172954L;
 // infinity that was already infinite passes, as it would through the FPU.
 inline double NarrowToDouble(Extended value) {
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value)) throw Error(kFloatingPointOverflow);
-    if (std::isnan(value)) throw Error(kInvalidFloatingPointOperation);
+    if (std::isinf(stored) && !std::isinf(value)) throw Error(std::string(messages::FloatingPointOverflow.Text));
+    if (std::isnan(value)) throw Error(std::string(messages::InvalidFloatingPointOperation.Text));
     return stored;
 }
 

@@ -1,8 +1,9 @@
 #include "core/magnetization_curve.h"
 
-#include <cstdio>
+#include <cmath>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace magcirc {
@@ -20,9 +21,7 @@ constexpr int kDefaultPointCount = 10;
 }  // namespace
 
 std::string PointCountOutOfRangeMessage(std::int32_t count) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, kPointCountOutOfRangeFormat, static_cast<int>(count));
-    return buffer;
+    return FillMessage(messages::PointCountOutOfRange, {{"count", std::to_string(count)}});
 }
 
 void LoadDefaultCurve(MagnetizationCurve& curve) {
@@ -80,6 +79,53 @@ void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText
     curve.CurveB[n] = 0.0;
 
     PlotCurve(curve, plot);
+}
+
+std::string CurveValuesDefect(const CurveValues& values) {
+    const std::int32_t n = values.Count;
+    if (n < 0 || n > kMaxPointCount) {
+        return FillMessage(messages::CountOutOfRange, {{"count", WholeNumberText(n)},
+                                                       {"min", WholeNumberText(0)},
+                                                       {"max", WholeNumberText(kMaxPointCount)}});
+    }
+    for (int i = 0; i <= 2 * n; ++i) {
+        for (const auto& [name, value] : {std::pair{"H", values.H[i]}, std::pair{"B", values.B[i]}}) {
+            if (!std::isfinite(value)) {
+                return FillMessage(messages::ValueNotFinite, {{"name", name},
+                                                              {"index", WholeNumberText(i)},
+                                                              {"value", FormatGeneral(value, '.')}});
+            }
+        }
+    }
+    return {};
+}
+
+void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, CurveApplySink& sink,
+                      char decimalSeparator) {
+    if (const std::string defect = CurveValuesDefect(values); !defect.empty()) {
+        throw Error(FillMessage(messages::CurveRefused, {{"reason", defect}}));
+    }
+    const std::int32_t n = values.Count;
+    curve.CurvePointCount = n;
+    curve.CurveLastIndex = 2 * n;
+
+    sink.AppendMemoLine(FormatGeneral(n, decimalSeparator));
+    for (int i = 0; i <= 2 * n; ++i) {
+        curve.CurveH[i] = values.H[i];
+        curve.CurveB[i] = values.B[i];
+        sink.AppendMemoLine(FormatGeneral(values.H[i], decimalSeparator) + " " +
+                            FormatGeneral(values.B[i], decimalSeparator));
+    }
+
+    for (int i = 0; i <= n; ++i) {
+        sink.SetCellText(i + 1, 0, FormatGeneral(curve.CurveH[n + i], decimalSeparator));
+        sink.SetCellText(i + 1, 1, FormatGeneral(curve.CurveB[n + i], decimalSeparator));
+    }
+
+    sink.ClearPoints();
+    PlotCurve(curve, sink);
+
+    sink.SetPointCountText(FormatGeneral(n, decimalSeparator));
 }
 
 void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot) {

@@ -47,13 +47,8 @@ public:
     virtual void AddPoint(double x, double y) = 0;
 };
 
-// A typed count outside 0..20 would index past the 41 entries; the rebuild
-// refuses it before anything changes, like a text that is not a number.
-// The %d stands for the count as read.
-inline constexpr const char* kPointCountOutOfRangeFormat =
-    "Число точек кривой должно быть от 0 до 20, а не %d";
-
-// kPointCountOutOfRangeFormat with the count filled in.
+// The rebuild refuses a count outside 0..20 before anything changes, like a
+// text that is not a number; this is its message for the count as read.
 std::string PointCountOutOfRangeMessage(std::int32_t count);
 
 // Puts the built-in curve into the store: n = 10 and entries 0..20 copied
@@ -71,5 +66,36 @@ void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText
 
 // Entries n..2n into the plot (the plot is not cleared here).
 void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot);
+
+// A whole curve handed over at once, as a curve file holds it: the count n
+// and entries 0..2n of both arrays in the store's mirrored layout, taken as
+// they are (the origin need not be (0, 0), nor the halves mirror images).
+struct CurveValues {
+    std::int32_t Count = 0;
+    std::array<double, kCurveCapacity> H{};
+    std::array<double, kCurveCapacity> B{};
+};
+
+// Why the values cannot be applied, in Russian and without a trailing full
+// stop, or an empty string when they can: the count must lie in 0..20 and
+// entries 0..2n of both arrays must be finite.
+std::string CurveValuesDefect(const CurveValues& values);
+
+// What applying a whole curve shows besides the store, each call in the
+// order the user sees it. The sink is the curve chart's plot as well.
+class CurveApplySink : public CurvePlot {
+public:
+    virtual void AppendMemoLine(const std::string& line) = 0;
+    virtual void SetCellText(int column, int row, const std::string& text) = 0;  // as CurveTable
+    virtual void SetPointCountText(const std::string& text) = 0;
+};
+
+// Sets n and 2n, appends the count and one "H B" line per entry 0..2n to
+// the memo while copying the entries, writes grid columns 1..n+1 (column
+// count untouched), clears and refills the curve chart, and last hands the
+// count text to the point-count edit, whose own change event decides on a
+// rebuild. Values with a defect throw Error before anything changes.
+void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, CurveApplySink& sink,
+                      char decimalSeparator);
 
 }  // namespace magcirc

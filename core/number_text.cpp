@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/error.h"
+#include "core/messages.h"
 
 namespace magcirc {
 
@@ -40,11 +41,11 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
 }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
-    throw Error("'" + std::string(text) + "' is not a valid floating point value");
+    throw Error(FillMessage(messages::NotAFloat, {{"text", text}}));
 }
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
-    throw Error("'" + std::string(text) + "' is not a valid integer value");
+    throw Error(FillMessage(messages::NotAnInteger, {{"text", text}}));
 }
 
 }  // namespace
@@ -105,6 +106,8 @@ std::string FormatGeneral(double value, char decimalSeparator) {
     }
     return text;
 }
+
+std::string WholeNumberText(std::int64_t value) { return FormatGeneral(static_cast<double>(value), '.'); }
 
 double ParseFloat(std::string_view text, char decimalSeparator) {
     const std::size_t end = text.size();
@@ -168,7 +171,7 @@ double ParseFloat(std::string_view text, char decimalSeparator) {
         const auto first = static_cast<long long>(all.find_first_not_of('0'));
         const long long leadingExponent =
             exponent + static_cast<long long>(integerDigits.size()) - 1 - first;
-        if (leadingExponent > 0) throw Error(kFloatingPointOverflow);
+        if (leadingExponent > 0) throw Error(std::string(messages::FloatingPointOverflow.Text));
         return negative ? -0.0 : 0.0;
     }
     if (result.ec != std::errc() || result.ptr != normalised.data() + normalised.size()) {

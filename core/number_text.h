@@ -12,6 +12,10 @@ namespace magcirc {
 // scientific form below 1E-4 and from 1E15 on ("5E-5", "1E15"), "INF", "-INF", "NAN".
 std::string FormatGeneral(double value, char decimalSeparator);
 
+// A whole number, as every message prints counts, sizes and indices: whole
+// numbers never show a decimal separator, so none is asked for.
+std::string WholeNumberText(std::int64_t value);
+
 // Blanks, sign, digits with at most one separator, optional exponent; nothing else.
 // Throws Error("'<text>' is not a valid floating point value") or
 // Error("Floating point overflow"). The result is the correctly rounded double.

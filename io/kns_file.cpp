@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace magcirc {
@@ -15,64 +16,67 @@ namespace {
 
 const QString kExtension = QStringLiteral(".kns");
 
-QString Quoted(const QString& path) {
-    return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»");
+std::string Native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+std::string Text(const MessageText& message) { return std::string(message.Text); }
+
+[[noreturn]] void ThrowSaveError(const QString& path, const std::string& reason) {
+    throw Error(FillMessage(messages::SaveRefused, {{"file", Native(path)}, {"reason", reason}}));
 }
 
-// Whole numbers never show a decimal separator, so any separator will do.
-QString WholeNumberText(qint64 value) {
-    return QString::fromStdString(FormatGeneral(static_cast<double>(value), '.'));
+[[noreturn]] void ThrowLoadError(const QString& path, const std::string& reason) {
+    throw Error(FillMessage(messages::LoadRefused, {{"file", Native(path)}, {"reason", reason}}));
 }
 
-[[noreturn]] void ThrowSaveError(const QString& path, const QString& reason) {
-    throw Error((QStringLiteral("Не удалось сохранить кривую намагничивания в файл ") + Quoted(path) +
-                 QStringLiteral(": ") + reason + QStringLiteral("."))
-                    .toStdString());
-}
-
-[[noreturn]] void ThrowLoadError(const QString& path, const QString& reason) {
-    throw Error((QStringLiteral("Не удалось загрузить кривую намагничивания из файла ") + Quoted(path) +
-                 QStringLiteral(": ") + reason + QStringLiteral("."))
-                    .toStdString());
+// A folder, a device or a pipe is never a curve file: QSaveFile would rename
+// its temporary file over a device (replacing /dev/full itself when run as
+// root), and opening a pipe would block the window until something writes
+// into it. Only a regular file or a new name passes.
+std::string WhyNotARegularFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (info.isDir()) return Text(messages::IsAFolder);
+    if (!info.isFile()) return Text(messages::NotARegularFile);
+    return {};
 }
 
 // The file system only says "cannot open"; the user needs to know what to
 // change, so look at the target and its folder to name the cause.
-QString WhyTargetCannotBeCreated(const QString& path) {
+std::string WhyTargetCannotBeCreated(const QString& path) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     const QFileInfo folderInfo(folder);
     if (!folderInfo.exists()) {
-        return QStringLiteral("папка ") + Quoted(folder) + QStringLiteral(" не существует");
+        return FillMessage(messages::FolderMissing, {{"folder", Native(folder)}});
     }
     if (!folderInfo.isDir()) {
-        return Quoted(folder) + QStringLiteral(" — это файл, а не папка");
+        return FillMessage(messages::FolderIsAFile, {{"folder", Native(folder)}});
     }
     if (target.exists() && !target.isWritable()) {
-        return QStringLiteral("файл доступен только для чтения");
+        return Text(messages::FileReadOnly);
     }
     if (!folderInfo.isWritable()) {
-        return QStringLiteral("нет прав на запись в папку ") + Quoted(folder);
+        return FillMessage(messages::FolderNotWritable, {{"folder", Native(folder)}});
     }
-    return QStringLiteral("файл не удаётся создать");
+    return Text(messages::CannotCreate);
 }
 
-QString WhyWriteFailed(QFileDevice::FileError error) {
+std::string WhyWriteFailed(QFileDevice::FileError error) {
     switch (error) {
     case QFileDevice::ResourceError:
-        return QStringLiteral("на диске нет места");
+        return Text(messages::DiskFull);
     case QFileDevice::RenameError:
-        return QStringLiteral("прежний файл не удаётся заменить новым");
+        return Text(messages::CannotReplace);
     default:
-        return QStringLiteral("данные не удалось записать полностью; возможно, на диске нет места");
+        return Text(messages::WriteIncomplete);
     }
 }
 
-QString WhySourceCannotBeOpened(const QString& path) {
+std::string WhySourceCannotBeOpened(const QString& path) {
     const QFileInfo source(path);
-    if (!source.exists()) return QStringLiteral("файл не найден");
-    if (!source.isReadable()) return QStringLiteral("нет прав на чтение файла");
-    return QStringLiteral("файл не удаётся открыть");
+    if (!source.exists()) return Text(messages::FileNotFound);
+    if (!source.isReadable()) return Text(messages::FileNotReadable);
+    return Text(messages::CannotOpen);
 }
 
 }  // namespace
@@ -101,16 +105,7 @@ QString KnsSaveFileName(const QString& chosenName) {
 }
 
 void WriteKnsFile(const QString& path, const KnsRecord& record) {
-    const QFileInfo target(path);
-    // QSaveFile would rename its temporary file over a device or a pipe
-    // (replacing /dev/full itself when run as root), so only a regular file
-    // or a new name is ever a target.
-    if (target.exists() && target.isDir()) {
-        ThrowSaveError(path, QStringLiteral("это папка, а не файл"));
-    }
-    if (target.exists() && !target.isFile()) {
-        ThrowSaveError(path, QStringLiteral("это не обычный файл"));
-    }
+    if (const std::string why = WhyNotARegularFile(path); !why.empty()) ThrowSaveError(path, why);
 
     QSaveFile file(path);
     // Unbuffered: a buffered write fails only in the flush inside commit(),
@@ -132,14 +127,7 @@ void WriteKnsFile(const QString& path, const KnsRecord& record) {
 }
 
 void ReadKnsFile(const QString& path, KnsRecord& buffer) {
-    const QFileInfo source(path);
-    // Opening a pipe would block the window until something writes into it.
-    if (source.exists() && source.isDir()) {
-        ThrowLoadError(path, QStringLiteral("это папка, а не файл"));
-    }
-    if (source.exists() && !source.isFile()) {
-        ThrowLoadError(path, QStringLiteral("это не обычный файл"));
-    }
+    if (const std::string why = WhyNotARegularFile(path); !why.empty()) ThrowLoadError(path, why);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -150,22 +138,20 @@ void ReadKnsFile(const QString& path, KnsRecord& buffer) {
     while (total < static_cast<qint64>(bytes.size())) {
         const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + total,
                                      static_cast<qint64>(bytes.size()) - total);
-        if (got < 0) ThrowLoadError(path, QStringLiteral("ошибка чтения файла"));
+        if (got < 0) ThrowLoadError(path, Text(messages::ReadFailed));
         if (got == 0) break;
         total += got;
     }
-    if (total == 0) ThrowLoadError(path, QStringLiteral("файл пуст"));
+    if (total == 0) ThrowLoadError(path, Text(messages::FileEmpty));
     if (total < static_cast<qint64>(bytes.size())) {
-        ThrowLoadError(path, QStringLiteral("файл слишком короткий: его длина — ") +
-                                 WholeNumberText(total) +
-                                 QStringLiteral(", а запись кривой занимает ") +
-                                 WholeNumberText(static_cast<qint64>(kKnsRecordSize)) +
-                                 QStringLiteral(" байта"));
+        ThrowLoadError(path, FillMessage(messages::FileTooShort,
+                                         {{"size", WholeNumberText(total)},
+                                          {"record", WholeNumberText(static_cast<std::int64_t>(kKnsRecordSize))}}));
     }
 
     const KnsRecord record = DecodeKnsRecord(bytes);
-    if (const std::string defect = KnsRecordDefect(record); !defect.empty()) {
-        ThrowLoadError(path, QString::fromStdString(defect));
+    if (const std::string defect = CurveValuesDefect(KnsCurveValues(record)); !defect.empty()) {
+        ThrowLoadError(path, defect);
     }
     buffer = record;
 }

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
-
-#include "core/error.h"
-#include "core/number_text.h"
 
 namespace magcirc {
 
@@ -24,9 +20,6 @@ std::uint64_t GetLittleEndian(const std::uint8_t* in, int byteCount) {
     }
     return value;
 }
-
-// Whole numbers never show a decimal separator, so any separator will do.
-std::string WholeNumberText(int value) { return FormatGeneral(value, '.'); }
 
 }  // namespace
 
@@ -53,22 +46,7 @@ KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes) {
     return record;
 }
 
-std::string KnsRecordDefect(const KnsRecord& record) {
-    const std::int32_t n = record.Count;
-    if (n < 0 || n > kMaxPointCount) {
-        return "число точек кривой равно " + WholeNumberText(n) + ", а допустимо от " +
-               WholeNumberText(0) + " до " + WholeNumberText(kMaxPointCount);
-    }
-    for (int i = 0; i <= 2 * n; ++i) {
-        for (const auto& [name, value] : {std::pair{"H", record.H[i]}, std::pair{"B", record.B[i]}}) {
-            if (!std::isfinite(value)) {
-                return std::string("значение ") + name + " в точке с номером " + WholeNumberText(i) +
-                       " равно " + FormatGeneral(value, '.') + ", а допустимы только конечные числа";
-            }
-        }
-    }
-    return {};
-}
+CurveValues KnsCurveValues(const KnsRecord& record) { return {record.Count, record.H, record.B}; }
 
 void FillKnsRecord(KnsRecord& record, const MagnetizationCurve& curve) {
     record.Count = curve.CurvePointCount;
@@ -79,35 +57,6 @@ void FillKnsRecord(KnsRecord& record, const MagnetizationCurve& curve) {
         record.H[i] = curve.CurveH[i];
         record.B[i] = curve.CurveB[i];
     }
-}
-
-void ApplyKnsRecord(const KnsRecord& record, MagnetizationCurve& curve, CurveTable& table,
-                    CurvePlot& plot, const TextSink& appendMemoLine,
-                    const TextSink& setPointCountText, char decimalSeparator) {
-    if (const std::string defect = KnsRecordDefect(record); !defect.empty()) {
-        throw Error("Запись кривой намагничивания непригодна: " + defect + ".");
-    }
-    const std::int32_t n = record.Count;
-    curve.CurvePointCount = n;
-    curve.CurveLastIndex = 2 * n;
-
-    appendMemoLine(FormatGeneral(n, decimalSeparator));
-    for (int i = 0; i <= 2 * n; ++i) {
-        curve.CurveH[i] = record.H[i];
-        curve.CurveB[i] = record.B[i];
-        appendMemoLine(FormatGeneral(record.H[i], decimalSeparator) + " " +
-                       FormatGeneral(record.B[i], decimalSeparator));
-    }
-
-    for (int i = 0; i <= n; ++i) {
-        table.SetCellText(i + 1, 0, FormatGeneral(curve.CurveH[n + i], decimalSeparator));
-        table.SetCellText(i + 1, 1, FormatGeneral(curve.CurveB[n + i], decimalSeparator));
-    }
-
-    plot.ClearPoints();
-    PlotCurve(curve, plot);
-
-    setPointCountText(FormatGeneral(n, decimalSeparator));
 }
 
 }  // namespace magcirc

@@ -1,14 +1,11 @@
 #pragma once
-// The record of a curve file and the two halves of the curve commands that
-// do not touch the file system: filling the record from the curve store
-// before a save, and applying a loaded record to the store, the memo, the
-// grid, the curve chart and the point-count edit.
+// The record of a curve file: its bytes, filling it from the curve store
+// before a save, and the curve values it carries after a load. Applying
+// those values to the window is the window's business (ApplyCurveValues).
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 
 #include "core/magnetization_curve.h"
 
@@ -38,26 +35,13 @@ using KnsBytes = std::array<std::uint8_t, kKnsRecordSize>;
 KnsBytes EncodeKnsRecord(const KnsRecord& record);
 KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes);
 
-// Why the record cannot be applied, in Russian and without a trailing full
-// stop, or an empty string when it can: the count must lie in 0..20 and
-// entries 0..2n of both arrays must be finite.
-std::string KnsRecordDefect(const KnsRecord& record);
+// The curve the record carries: count and all 41 entries of both arrays.
+// Whether it can be applied is CurveValuesDefect's to say.
+CurveValues KnsCurveValues(const KnsRecord& record);
 
 // First step of a save, done before the dialog: count and entries
 // 0..CurveLastIndex from the store; padding and higher entries stay as the
 // buffer holds them.
 void FillKnsRecord(KnsRecord& record, const MagnetizationCurve& curve);
-
-using TextSink = std::function<void(const std::string&)>;
-
-// A load after the file has been read into the record: sets n and 2n,
-// appends the count and one "H B" line per entry 0..2n to the memo while
-// copying the entries, writes grid columns 1..n+1 (column count untouched),
-// clears and refills the curve chart, and last hands the count text to the
-// point-count edit, whose own change event decides on a rebuild.
-// A record with a defect throws Error before anything changes.
-void ApplyKnsRecord(const KnsRecord& record, MagnetizationCurve& curve, CurveTable& table,
-                    CurvePlot& plot, const TextSink& appendMemoLine,
-                    const TextSink& setPointCountText, char decimalSeparator);
 
 }  // namespace magcirc

@@ -107,10 +107,10 @@ void ConfigureCurveChart(TChart& chart)
 
 }  // namespace
 
-std::array<TLineSeries*, 6> SetUpCharacteristicsChart(TChart& chart)
+std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> SetUpCharacteristicsChart(TChart& chart)
 {
     ConfigureCharacteristicsChart(chart);
-    std::array<TLineSeries*, 6> series{
+    std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> series{
         AddCharacteristic(chart, clGreen, false),
         AddCharacteristic(chart, ColorFromPacked(4227072), true),
         AddCharacteristic(chart, ColorFromPacked(4227072), true),
@@ -118,7 +118,7 @@ std::array<TLineSeries*, 6> SetUpCharacteristicsChart(TChart& chart)
         AddAxisLine(chart, psDiagCross),
         AddAxisLine(chart, psTriangle),
     };
-    series[4]->Title = QStringLiteral("Abces");
+    series[magcirc::ChartIndex(magcirc::CharacteristicsSeries::AbscissaLine)]->Title = QStringLiteral("Abces");
     return series;
 }
 

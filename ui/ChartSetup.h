@@ -4,12 +4,14 @@
 // chart's own samples and benchmarks draw exactly what the user sees.
 #include <array>
 
+#include "core/characteristics_series.h"
+
 class TChart;
 class TLineSeries;
 
-// Configures the characteristics chart and adds its six series: the three
-// branches, the weighted sum, the abscissa line and the ordinate line.
-std::array<TLineSeries*, 6> SetUpCharacteristicsChart(TChart& chart);
+// Configures the characteristics chart and adds its six series, returned
+// in the chart's order (index them with magcirc::ChartIndex).
+std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> SetUpCharacteristicsChart(TChart& chart);
 
 // Configures the curve chart and adds its one series of B against H.
 TLineSeries* SetUpCurveChart(TChart& chart);

@@ -7,6 +7,8 @@
 #include <exception>
 #include <utility>
 
+#include "core/messages.h"
+
 // The caption of error boxes: the program file's name without its folder,
 // cut at its first ".", every character after the first in lower case.
 QString ApplicationTitle(const QString& programPath);
@@ -28,7 +30,8 @@ bool Guarded(Body&& body) noexcept
     } catch (const std::exception& error) {
         ReportError(QString::fromUtf8(error.what()));
     } catch (...) {
-        ReportError(QStringLiteral("Неизвестная ошибка"));
+        ReportError(QString::fromUtf8(magcirc::messages::UnknownError.Text.data(),
+                                      static_cast<qsizetype>(magcirc::messages::UnknownError.Text.size())));
     }
     return false;
 }

@@ -41,8 +41,11 @@ class CharacteristicsSink final : public magcirc::BuildSink {
 public:
     CharacteristicsSink(TForm2& chartWindow, Memo& memo) : ChartWindow(chartWindow), Log(memo) {}
 
-    void ClearSeries(int series) override { ChartWindow.SeriesNumber(series)->ClearPoints(); }
-    void AddPoint(int series, double x, double y) override { ChartWindow.SeriesNumber(series)->AddPoint(x, y); }
+    void ClearSeries(magcirc::CharacteristicsSeries series) override { ChartWindow.Series(series)->ClearPoints(); }
+    void AddPoint(magcirc::CharacteristicsSeries series, double x, double y) override
+    {
+        ChartWindow.Series(series)->AddPoint(x, y);
+    }
     void AppendMemoLine(const std::string& line) override { Log.AppendLine(ToQString(line)); }
     void ShowChart() override { ShowAndRaise(&ChartWindow); }
 
@@ -74,6 +77,26 @@ protected:
     }
 };
 
+// A whole curve's effects beyond the store: memo, grid, curve chart and the
+// point-count edit, whose change event then decides on a rebuild.
+class CurveWindowSink final : public magcirc::CurveApplySink {
+public:
+    CurveWindowSink(TForm1& window, TLineSeries& curveSeries) : Window(window), Plot(curveSeries) {}
+
+    void AppendMemoLine(const std::string& line) override { Window.Memo1->AppendLine(ToQString(line)); }
+    void SetCellText(int column, int row, const std::string& text) override
+    {
+        Window.StringGrid1->SetCellText(column, row, text);
+    }
+    void ClearPoints() override { Plot.ClearPoints(); }
+    void AddPoint(double x, double y) override { Plot.AddPoint(x, y); }
+    void SetPointCountText(const std::string& text) override { Window.Edit7->setText(ToQString(text)); }
+
+private:
+    TForm1& Window;
+    SeriesPlot Plot;
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
@@ -99,9 +122,42 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Button1->setFocus();
 
     Branches = {{
-        {Edit4, Image4, Image5, Edit_F1, Image3, Image18, Image19, Image20, Image21, ComboBox1, Image12, Image13},
-        {Edit5, Image6, Image7, Edit_F2, Image11, Image22, Image23, Image24, Image25, ComboBox2, Image14, Image15},
-        {Edit6, Image8, Image9, Edit_F3, Image10, Image26, Image27, Image28, Image29, ComboBox3, Image16, Image17},
+        {.GapEdit = Edit4,
+         .PlainLeg = Image4,
+         .GappedLeg = Image5,
+         .MmfEdit = Edit_F1,
+         .Coil = Image3,
+         .CurrentRight = Image18,
+         .CurrentLeft = Image19,
+         .MmfUp = Image20,
+         .MmfDown = Image21,
+         .Direction = ComboBox1,
+         .FluxDown = Image12,
+         .FluxUp = Image13},
+        {.GapEdit = Edit5,
+         .PlainLeg = Image6,
+         .GappedLeg = Image7,
+         .MmfEdit = Edit_F2,
+         .Coil = Image11,
+         .CurrentRight = Image22,
+         .CurrentLeft = Image23,
+         .MmfUp = Image24,
+         .MmfDown = Image25,
+         .Direction = ComboBox2,
+         .FluxDown = Image14,
+         .FluxUp = Image15},
+        {.GapEdit = Edit6,
+         .PlainLeg = Image8,
+         .GappedLeg = Image9,
+         .MmfEdit = Edit_F3,
+         .Coil = Image10,
+         .CurrentRight = Image26,
+         .CurrentLeft = Image27,
+         .MmfUp = Image28,
+         .MmfDown = Image29,
+         .Direction = ComboBox3,
+         .FluxDown = Image16,
+         .FluxUp = Image17},
     }};
 
     connect(Edit4, &QLineEdit::textChanged, this, &TForm1::Edit4Change);
@@ -143,14 +199,14 @@ TForm1::~TForm1()
 
 // ---- The schematic follows the entries -------------------------------------
 
-void TForm1::AirGapRule(const Branch& branch)
+void TForm1::AirGapRule(const BranchWidgets& branch)
 {
     const bool gap = ParseField(branch.GapEdit) != 0;
     branch.PlainLeg->SetVisible(!gap);
     branch.GappedLeg->SetVisible(gap);
 }
 
-void TForm1::CoilRule(const Branch& branch)
+void TForm1::CoilRule(const BranchWidgets& branch)
 {
     const double mmf = ParseField(branch.MmfEdit);
     if (mmf == 0) {
@@ -166,7 +222,7 @@ void TForm1::CoilRule(const Branch& branch)
     branch.MmfDown->SetVisible(!positive);
 }
 
-void TForm1::DirectionRule(const Branch& branch)
+void TForm1::DirectionRule(const BranchWidgets& branch)
 {
     const bool down = branch.Direction->ItemIndex() == 0;
     branch.FluxDown->SetVisible(down);
@@ -176,11 +232,11 @@ void TForm1::DirectionRule(const Branch& branch)
 void TForm1::FormCreate()
 {
     Guarded([this] {
-        for (const Branch& branch : Branches)
+        for (const BranchWidgets& branch : Branches)
             AirGapRule(branch);
-        for (const Branch& branch : Branches)
+        for (const BranchWidgets& branch : Branches)
             CoilRule(branch);
-        for (const Branch& branch : Branches)
+        for (const BranchWidgets& branch : Branches)
             DirectionRule(branch);
         magcirc::StartupFill(Curve, *StringGrid1, DecimalSeparator());
     });
@@ -211,6 +267,12 @@ bool TForm1::RebuildCurve()
     });
 }
 
+void TForm1::ApplyCurve(const magcirc::CurveValues& values)
+{
+    CurveWindowSink sink(*this, *Form4->Series1);
+    magcirc::ApplyCurveValues(values, Curve, sink, DecimalSeparator());
+}
+
 // The grid's "exit": the focus moves from the grid (or its open cell editor)
 // to another control of this window. A menu command leaves the focus where it
 // is: the menu bar holds the focus only while the keyboard works the menus
@@ -235,12 +297,15 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
 
 magcirc::BuildRequest TForm1::ReadBuildRequest() const
 {
+    const auto texts = [](const QLineEdit* first, const QLineEdit* second, const QLineEdit* third) {
+        return magcirc::PerBranch<std::string>{ToStd(first->text()), ToStd(second->text()), ToStd(third->text())};
+    };
     magcirc::BuildRequest request;
-    const std::array<const QLineEdit*, 15> fields{Edit4,   Edit5,   Edit6,   Edit_L1, Edit_L2,
-                                                  Edit_L3, Edit_F1, Edit_F2, Edit_F3, Edit_S1,
-                                                  Edit_S2, Edit_S3, Edit1,   Edit2,   Edit3};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        request.fields[i] = ToStd(fields[i]->text());
+    request.fields = {.GapLength = texts(Edit4, Edit5, Edit6),
+                      .SteelLength = texts(Edit_L1, Edit_L2, Edit_L3),
+                      .Mmf = texts(Edit_F1, Edit_F2, Edit_F3),
+                      .CrossSection = texts(Edit_S1, Edit_S2, Edit_S3),
+                      .Weight = texts(Edit1, Edit2, Edit3)};
     request.directionIndex = {ComboBox1->ItemIndex(), ComboBox2->ItemIndex(), ComboBox3->ItemIndex()};
     request.ticked = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
                       CheckBox4->isChecked()};
@@ -290,11 +355,7 @@ void TForm1::N11Click()
         if (!path)
             return;
         magcirc::ReadKnsFile(*path, CurveFileRecord);
-        SeriesPlot plot(*Form4->Series1);
-        magcirc::ApplyKnsRecord(
-            CurveFileRecord, Curve, *StringGrid1, plot,
-            [this](const std::string& line) { Memo1->AppendLine(ToQString(line)); },
-            [this](const std::string& count) { Edit7->setText(ToQString(count)); }, DecimalSeparator());
+        ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
 }
 

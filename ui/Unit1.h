@@ -34,6 +34,32 @@ public:
     magcirc::BranchCharacteristics Characteristics;
     magcirc::KnsRecord CurveFileRecord;
 
+    // Puts a whole curve into the store, the memo, the grid, the curve chart
+    // and the point-count edit, exactly as loading a curve file with these
+    // values does. Throws Error, changing nothing, on values with a defect;
+    // call it inside Guarded.
+    void ApplyCurve(const magcirc::CurveValues& values);
+
+    // The controls and pictures of one branch that the schematic rules work
+    // on: the gap edit decides the leg, the MMF edit the coil and its
+    // arrows, the direction box the flux arrows.
+    struct BranchWidgets {
+        FlatEdit* GapEdit;
+        PictureBox* PlainLeg;
+        PictureBox* GappedLeg;
+        FlatEdit* MmfEdit;
+        PictureBox* Coil;
+        PictureBox* CurrentRight;
+        PictureBox* CurrentLeft;
+        PictureBox* MmfUp;
+        PictureBox* MmfDown;
+        EditableCombo* Direction;
+        PictureBox* FluxDown;
+        PictureBox* FluxUp;
+    };
+    // Branch k (from 0) at index k.
+    std::array<BranchWidgets, magcirc::kBranchCount> Branches;
+
 public slots:
     void FormCreate();
     void Edit4Change();
@@ -62,30 +88,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The controls and pictures that one branch's rules work on.
-    struct Branch {
-        FlatEdit* GapEdit;
-        PictureBox* PlainLeg;
-        PictureBox* GappedLeg;
-        FlatEdit* MmfEdit;
-        PictureBox* Coil;
-        PictureBox* CurrentRight;
-        PictureBox* CurrentLeft;
-        PictureBox* MmfUp;
-        PictureBox* MmfDown;
-        EditableCombo* Direction;
-        PictureBox* FluxDown;
-        PictureBox* FluxUp;
-    };
-
-    void AirGapRule(const Branch& branch);
-    void CoilRule(const Branch& branch);
-    void DirectionRule(const Branch& branch);
+    void AirGapRule(const BranchWidgets& branch);
+    void CoilRule(const BranchWidgets& branch);
+    void DirectionRule(const BranchWidgets& branch);
     magcirc::BuildRequest ReadBuildRequest() const;
     bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
-
-    std::array<Branch, magcirc::kBranchCount> Branches;
 };
 
 extern TForm1* Form1;

@@ -13,17 +13,31 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     CloseOnEscape(this);
     DescribeCharacteristicsChart(*this);
     move(374, 310);
-    const std::array<TLineSeries*, 6> series = SetUpCharacteristicsChart(*Chart1);
-    Series1 = series[0];
-    Series2 = series[1];
-    Series3 = series[2];
-    Series4 = series[3];
-    Series5 = series[4];
-    Series6 = series[5];
+    using enum magcirc::CharacteristicsSeries;
+    const auto series = SetUpCharacteristicsChart(*Chart1);
+    Series1 = series[magcirc::ChartIndex(Branch1)];
+    Series2 = series[magcirc::ChartIndex(Branch2)];
+    Series3 = series[magcirc::ChartIndex(Branch3)];
+    Series4 = series[magcirc::ChartIndex(Sum)];
+    Series5 = series[magcirc::ChartIndex(AbscissaLine)];
+    Series6 = series[magcirc::ChartIndex(OrdinateLine)];
 }
 
-TLineSeries* TForm2::SeriesNumber(int number) const
+TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const
 {
-    const std::array<TLineSeries*, 6> all{Series1, Series2, Series3, Series4, Series5, Series6};
-    return all.at(static_cast<std::size_t>(number - 1));
+    switch (series) {
+    case magcirc::CharacteristicsSeries::Branch1:
+        return Series1;
+    case magcirc::CharacteristicsSeries::Branch2:
+        return Series2;
+    case magcirc::CharacteristicsSeries::Branch3:
+        return Series3;
+    case magcirc::CharacteristicsSeries::Sum:
+        return Series4;
+    case magcirc::CharacteristicsSeries::AbscissaLine:
+        return Series5;
+    case magcirc::CharacteristicsSeries::OrdinateLine:
+        return Series6;
+    }
+    return nullptr;
 }

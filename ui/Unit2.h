@@ -5,6 +5,7 @@
 // and closing it only hides it.
 #include <QWidget>
 
+#include "core/characteristics_series.h"
 #include "ui_Unit2.h"
 
 class TLineSeries;
@@ -22,8 +23,8 @@ public:
     TLineSeries* Series5;  // the abscissa line
     TLineSeries* Series6;  // the ordinate line
 
-    // Series 1..6 by number, as the build names them.
-    TLineSeries* SeriesNumber(int number) const;
+    // The series the build means by `series`.
+    TLineSeries* Series(magcirc::CharacteristicsSeries series) const;
 };
 
 extern TForm2* Form2;

@@ -2,6 +2,7 @@
 // mouse events, label texts and spacing with the real font, and what the
 // painted pixels show.
 #include "chart_samples.h"
+#include "chart_test_support.h"
 
 #include "chart/TChart.h"
 
@@ -10,35 +11,16 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cfloat>
 #include <cmath>
 #include <memory>
 
+using namespace chart_test;
+
 namespace {
-
-// QTest's move helper does not carry a held button to the widget, so moves
-// are sent as events of their own.
-void MoveWithButtons(TChart& chart, QPoint to, Qt::MouseButtons buttons)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(chart.mapToGlobal(to)), Qt::NoButton, buttons,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&chart, &move);
-}
-
-void Drag(TChart& chart, Qt::MouseButton button, QPoint from, QPoint to, int steps = 4)
-{
-    QTest::mousePress(&chart, button, Qt::NoModifier, from);
-    for (int i = 1; i <= steps; ++i)
-        MoveWithButtons(chart, from + (to - from) * i / steps, button);
-    QTest::mouseRelease(&chart, button, Qt::NoModifier, to);
-}
-
-QPoint PlotCentre(const TChart& chart)
-{
-    return chart.Layout().Plot.center().toPoint();
-}
 
 bool AllAutomatic(const TChart& chart)
 {
@@ -46,41 +28,6 @@ bool AllAutomatic(const TChart& chart)
         if (!a->Automatic || !a->AutomaticMinimum || !a->AutomaticMaximum)
             return false;
     return true;
-}
-
-// Pixels within a small distance of a colour: markers are drawn crisp, lines
-// smoothed, so exact matches are reserved for markers.
-int CountNear(const QImage& image, const QColor& color, const QRect& area = QRect(), int tolerance = 40)
-{
-    const QRect r = area.isNull() ? image.rect() : area.intersected(image.rect());
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
-                    std::abs(c.blue() - color.blue()) <=
-                tolerance)
-                ++n;
-        }
-    return n;
-}
-
-QImage Grab(TChart& chart)
-{
-    return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// A bare chart: white, no axes, no grid, so only series paint.
-std::unique_ptr<TChart> BareChart(int width = 300, int height = 200)
-{
-    auto chart = std::make_unique<TChart>();
-    chart->Color = clWhite;
-    chart->BevelOuter = bvNone;
-    chart->BackWall.Brush.Style = bsClear;
-    for (TChartAxis* a : {chart->BottomAxis, chart->TopAxis, chart->LeftAxis, chart->RightAxis})
-        a->Visible = false;
-    chart->resize(width, height);
-    return chart;
 }
 
 QString ExpectedDecimal()
@@ -94,19 +41,6 @@ QString ExpectedDecimal()
 class ChartWidgetTest : public QObject {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TChart> CurveChart()
-    {
-        auto chart = std::make_unique<TChart>();
-        chart_samples::ConfigureCurveChart(*chart);
-        chart_samples::FillCurve(*chart);
-        chart->resize(chart_samples::ChartWidth, chart_samples::ChartHeight);
-        chart->show();
-        if (!QTest::qWaitForWindowExposed(chart.get()))
-            qWarning("chart window not exposed");
-        return chart;
-    }
-
 private slots:
     void rubberBand_data();
     void rubberBand();
@@ -115,6 +49,7 @@ private slots:
     void resetZoomOnANeverZoomedChartChangesNothing();
     void zoomSurvivesClearAndAddPoint();
     void pressOutsideThePlotStartsNothing();
+    void rightClickWithoutMovingIsReported();
 
     void labelsUseTheLocaleSeparators();
     void labelsKeepTheirStepAndSpacing_data();
@@ -280,6 +215,33 @@ void ChartWidgetTest::pressOutsideThePlotStartsNothing()
     Drag(*chart, Qt::RightButton, outside, outside + QPoint(100, 100));
     QVERIFY(AllAutomatic(*chart));
     QVERIFY(chart->ZoomState().Restored());
+}
+
+void ChartWidgetTest::rightClickWithoutMovingIsReported()
+{
+    auto chart = CurveChart();
+    QSignalSpy clicks(chart->MouseZoomer(), &ChartZoomer::RightClicked);
+    const QPoint at = PlotCentre(*chart) + QPoint(30, -20);
+
+    QTest::mouseClick(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.takeFirst().at(0).toPoint(), at);
+    QVERIFY(AllAutomatic(*chart)); // a click pans nothing
+
+    // A right drag pans as ever and is no click, even when it comes back to
+    // where it started; neither is a left click.
+    Drag(*chart, Qt::RightButton, at, at + QPoint(25, 0), 2);
+    QVERIFY(!chart->BottomAxis->Automatic);
+    QTest::mousePress(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    MoveWithButtons(*chart, at + QPoint(1, 0), Qt::RightButton);
+    MoveWithButtons(*chart, at, Qt::RightButton);
+    QTest::mouseRelease(chart.get(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(clicks.count(), 0);
+
+    // Outside the plot there is nothing to pan: a click there is reported.
+    QTest::mouseClick(chart.get(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(clicks.count(), 1);
 }
 
 void ChartWidgetTest::labelsUseTheLocaleSeparators()

@@ -176,16 +176,16 @@ TEST(CircuitFields, AreReadInTheirFixedOrderAndStopAtTheFirstBadOne) {
     EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, '.'); }),
               "'0,1' is not a valid floating point value");
 
-    fields[14] = "K3?";
-    fields[7] = "";
+    fields.Weight[2] = "K3?";
+    fields.Mmf[1] = "";
     EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }),
               "'' is not a valid floating point value");
-    fields[7] = "21";
+    fields.Mmf[1] = "21";
     EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }),
               "'K3?' is not a valid floating point value");
-    fields[14] = " -2,5 ";
+    fields.Weight[2] = " -2,5 ";
     EXPECT_EQ(ParseCircuitParameters(fields, ',').Weight[2], -2.5);
-    fields[9] = "1e400";
+    fields.CrossSection[0] = "1e400";
     EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }), "Floating point overflow");
 }
 

@@ -39,10 +39,13 @@ inline std::string MessageOf(const std::function<void()>& action) {
     return "<no error>";
 }
 
-// The texts the main window starts with, in reading order.
+// The texts the main window starts with.
 inline CircuitFieldTexts DefaultFields() {
-    return {"0", "0", "0,1", "0,16", "0,055", "0,23", "139,5", "21", "0",
-            "7,8", "4,9", "4,2", "1", "1", "1"};
+    return {.GapLength = {"0", "0", "0,1"},
+            .SteelLength = {"0,16", "0,055", "0,23"},
+            .Mmf = {"139,5", "21", "0"},
+            .CrossSection = {"7,8", "4,9", "4,2"},
+            .Weight = {"1", "1", "1"}};
 }
 
 inline CircuitParameters DefaultParameters() {
@@ -90,7 +93,7 @@ inline BranchCharacteristics ComputeBranches(const MagnetizationCurve& curve,
 
 struct SinkEvent {
     enum Kind { Clear, Point, Memo, Show } kind;
-    int series = 0;
+    CharacteristicsSeries series = CharacteristicsSeries::Branch1;
     double x = 0;
     double y = 0;
     std::string line;
@@ -100,16 +103,18 @@ class RecordingSink : public BuildSink {
 public:
     std::vector<SinkEvent> events;
 
-    void ClearSeries(int series) override { events.push_back({SinkEvent::Clear, series, 0, 0, {}}); }
-    void AddPoint(int series, double x, double y) override {
+    void ClearSeries(CharacteristicsSeries series) override {
+        events.push_back({SinkEvent::Clear, series, 0, 0, {}});
+    }
+    void AddPoint(CharacteristicsSeries series, double x, double y) override {
         events.push_back({SinkEvent::Point, series, x, y, {}});
     }
     void AppendMemoLine(const std::string& line) override {
-        events.push_back({SinkEvent::Memo, 0, 0, 0, line});
+        events.push_back({SinkEvent::Memo, {}, 0, 0, line});
     }
-    void ShowChart() override { events.push_back({SinkEvent::Show, 0, 0, 0, {}}); }
+    void ShowChart() override { events.push_back({SinkEvent::Show, {}, 0, 0, {}}); }
 
-    std::vector<SinkEvent> PointsOf(int series) const {
+    std::vector<SinkEvent> PointsOf(CharacteristicsSeries series) const {
         std::vector<SinkEvent> points;
         for (const SinkEvent& e : events) {
             if (e.kind == SinkEvent::Point && e.series == series) points.push_back(e);

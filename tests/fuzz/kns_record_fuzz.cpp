@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/magnetization_curve.h"
 #include "core/number_text.h"
 #include "io/kns_file.h"
@@ -162,7 +163,7 @@ void CheckReadFile(const std::uint8_t* data, std::size_t size) {
     const KnsRecord sentinel = SentinelRecord();
     KnsRecord buffer = sentinel;
     const KnsRecord decoded = DecodeKnsRecord(FirstRecord(data, size));
-    const bool shouldLoad = size >= kKnsRecordSize && KnsRecordDefect(decoded).empty();
+    const bool shouldLoad = size >= kKnsRecordSize && CurveValuesDefect(KnsCurveValues(decoded)).empty();
     try {
         ReadKnsFile(path, buffer);
     } catch (const Error& error) {
@@ -184,18 +185,34 @@ void CheckApply(const KnsRecord& record, char separator) {
     std::vector<std::string> countTexts;
     std::vector<char> events;
     g_events = &events;
-    const auto appendMemo = [&](const std::string& line) {
-        memo.push_back(line);
-        Log('m');
-    };
-    const auto setCount = [&](const std::string& text) {
-        countTexts.push_back(text);
-        Log('c');
-    };
+    // The window as the load sees it: the grid and the chart as the store
+    // sees them, the memo and the point-count edit.
+    struct Window : CurveApplySink {
+        FakeTable& table;
+        FakePlot& plot;
+        std::vector<std::string>& memo;
+        std::vector<std::string>& countTexts;
+        Window(FakeTable& t, FakePlot& p, std::vector<std::string>& m, std::vector<std::string>& c)
+            : table(t), plot(p), memo(m), countTexts(c) {}
+        void AppendMemoLine(const std::string& line) override {
+            memo.push_back(line);
+            Log('m');
+        }
+        void SetCellText(int column, int row, const std::string& text) override {
+            table.SetCellText(column, row, text);
+        }
+        void ClearPoints() override { plot.ClearPoints(); }
+        void AddPoint(double x, double y) override { plot.AddPoint(x, y); }
+        void SetPointCountText(const std::string& text) override {
+            countTexts.push_back(text);
+            Log('c');
+        }
+    } window(table, plot, memo, countTexts);
 
-    const std::string defect = KnsRecordDefect(record);
+    const CurveValues values = KnsCurveValues(record);
+    const std::string defect = CurveValuesDefect(values);
     try {
-        ApplyKnsRecord(record, curve, table, plot, appendMemo, setCount, separator);
+        ApplyCurveValues(values, curve, window, separator);
     } catch (const Error&) {
         g_events = nullptr;
         if (defect.empty()) Fail("a record without a defect is refused by the load");
@@ -265,7 +282,7 @@ void CheckApply(const KnsRecord& record, char separator) {
     try {
         RebuildFromTable(curve, countTexts[0], table, plot, separator);
     } catch (const Error& error) {
-        if (beyondRange && std::string(error.what()) == kFloatingPointOverflow) return;
+        if (beyondRange && error.what() == messages::FloatingPointOverflow.Text) return;
         std::string cells;
         for (int column = 1; column <= n + 1; ++column) {
             cells += " [" + table.CellText(column, 0) + " | " + table.CellText(column, 1) + "]";

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace {
@@ -121,7 +122,7 @@ void CheckRoundTrip(double value, char separator, std::string_view input) {
     try {
         again = magcirc::ParseFloat(printed, separator);
     } catch (const Error& error) {
-        if (beyondRange && std::string(error.what()) == magcirc::kFloatingPointOverflow) return;
+        if (beyondRange && error.what() == magcirc::messages::FloatingPointOverflow.Text) return;
         Fail("a printed finite value does not parse back", input,
              "printed '" + printed + "' from " + Hex(value) + ": " + error.what());
     }
@@ -156,7 +157,7 @@ void CheckFloat(std::string_view text, char separator) {
             if (reading.valid) Fail("a valid float text is refused", text, message);
             return;
         }
-        if (message == magcirc::kFloatingPointOverflow) {
+        if (message == magcirc::messages::FloatingPointOverflow.Text) {
             if (!reading.valid) Fail("an invalid float text reports an overflow", text, message);
             errno = 0;
             const double reference = std::strtod(reading.cNumber.c_str(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -128,7 +129,7 @@ FileImage WithCount(FileImage image, std::int32_t count) {
     return image;
 }
 
-TEST(KnsRecordDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
+TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
     const FileImage five = DistinctImage(5);
     const DefectCase cases[] = {
         {"count 0", DistinctImage(0), nullptr},
@@ -146,7 +147,7 @@ TEST(KnsRecordDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
         {"NaN with only the origin", WithH(DistinctImage(0), 1, kNaN), nullptr},
     };
     for (const DefectCase& c : cases) {
-        const std::string defect = KnsRecordDefect(Decoded(c.image.Bytes()));
+        const std::string defect = CurveValuesDefect(KnsCurveValues(Decoded(c.image.Bytes())));
         if (c.expectedPart == nullptr) {
             EXPECT_EQ(defect, "") << c.name;
         } else {
@@ -183,47 +184,41 @@ TEST(FillKnsRecord, TakesCountAndEntries0To2nAndLeavesTheRestOfTheBuffer) {
 
 // ---------------------------------------------------------------- load, steps 3 to 8
 
-// Records every effect of a load in one list, so the order shows.
+// A loaded record applied to the window: records every effect in one list,
+// so the order shows.
 class ApplyFixture : public ::testing::Test {
 protected:
-    class Table : public CurveTable {
+    class Sink : public CurveApplySink {
     public:
-        explicit Table(std::vector<std::string>& log) : log_(log) {}
-        std::string CellText(int column, int row) const override {
+        explicit Sink(ApplyFixture& owner) : owner_(owner) {}
+        void AppendMemoLine(const std::string& line) override {
+            if (onMemoLine) onMemoLine();
+            owner_.memo.push_back(line);
+            owner_.log.push_back("memo " + line);
+        }
+        void SetCellText(int column, int row, const std::string& text) override {
+            owner_.log.push_back("cell " + std::to_string(column) + "," + std::to_string(row) + " " + text);
+            cells[{column, row}] = text;
+        }
+        void ClearPoints() override { owner_.log.push_back("clear"); }
+        void AddPoint(double x, double y) override {
+            owner_.log.push_back("point " + std::to_string(x) + " " + std::to_string(y));
+        }
+        void SetPointCountText(const std::string& text) override { owner_.log.push_back("count " + text); }
+
+        std::string CellText(int column, int row) const {
             const auto it = cells.find({column, row});
             return it == cells.end() ? std::string() : it->second;
         }
-        void SetCellText(int column, int row, const std::string& text) override {
-            log_.push_back("cell " + std::to_string(column) + "," + std::to_string(row) + " " + text);
-            cells[{column, row}] = text;
-        }
-        void SetColumnCount(int count) override { log_.push_back("columns " + std::to_string(count)); }
         std::map<std::pair<int, int>, std::string> cells;
+        std::function<void()> onMemoLine;
 
     private:
-        std::vector<std::string>& log_;
-    };
-
-    class Plot : public CurvePlot {
-    public:
-        explicit Plot(std::vector<std::string>& log) : log_(log) {}
-        void ClearPoints() override { log_.push_back("clear"); }
-        void AddPoint(double x, double y) override {
-            log_.push_back("point " + std::to_string(x) + " " + std::to_string(y));
-        }
-
-    private:
-        std::vector<std::string>& log_;
+        ApplyFixture& owner_;
     };
 
     void Apply(const KnsRecord& record, char separator = ',') {
-        ApplyKnsRecord(
-            record, curve, table, plot,
-            [this](const std::string& line) {
-                memo.push_back(line);
-                log.push_back("memo " + line);
-            },
-            [this](const std::string& text) { log.push_back("count " + text); }, separator);
+        ApplyCurveValues(KnsCurveValues(record), curve, sink, separator);
     }
 
     std::vector<std::string> Memo() const { return memo; }
@@ -231,8 +226,7 @@ protected:
     std::vector<std::string> log;
     std::vector<std::string> memo;
     MagnetizationCurve curve;
-    Table table{log};
-    Plot plot{log};
+    Sink sink{*this};
 };
 
 TEST_F(ApplyFixture, DefaultCurveWritesCountAndOneMemoLinePerEntry) {
@@ -282,22 +276,20 @@ TEST_F(ApplyFixture, EachMemoLineFollowsItsEntry) {
 
     std::vector<std::string> problems;
     int line = 0;
-    ApplyKnsRecord(
-        record, curve, table, plot,
-        [&](const std::string&) {
-            if (curve.CurvePointCount != n || curve.CurveLastIndex != 2 * n) {
-                problems.push_back("count not set before line " + std::to_string(line));
+    sink.onMemoLine = [&] {
+        if (curve.CurvePointCount != n || curve.CurveLastIndex != 2 * n) {
+            problems.push_back("count not set before line " + std::to_string(line));
+        }
+        const int storedUpTo = line - 1;  // line 0 is the count, line i + 1 is entry i
+        for (int i = 0; i <= 2 * n; ++i) {
+            const bool stored = curve.CurveH[i] == record.H[i] && curve.CurveB[i] == record.B[i];
+            if (stored != (i <= storedUpTo)) {
+                problems.push_back("entry " + std::to_string(i) + " at line " + std::to_string(line));
             }
-            const int storedUpTo = line - 1;  // line 0 is the count, line i + 1 is entry i
-            for (int i = 0; i <= 2 * n; ++i) {
-                const bool stored = curve.CurveH[i] == record.H[i] && curve.CurveB[i] == record.B[i];
-                if (stored != (i <= storedUpTo)) {
-                    problems.push_back("entry " + std::to_string(i) + " at line " + std::to_string(line));
-                }
-            }
-            ++line;
-        },
-        [](const std::string&) {}, ',');
+        }
+        ++line;
+    };
+    Apply(record);
 
     EXPECT_EQ(line, 2 * n + 2);
     EXPECT_EQ(problems, std::vector<std::string>{});
@@ -305,8 +297,8 @@ TEST_F(ApplyFixture, EachMemoLineFollowsItsEntry) {
 
 TEST_F(ApplyFixture, WritesOnlyColumns1ToNPlus1AndNeverTheColumnCount) {
     for (int column = 0; column <= 40; ++column) {
-        table.cells[{column, 0}] = "old H " + std::to_string(column);
-        table.cells[{column, 1}] = "old B " + std::to_string(column);
+        sink.cells[{column, 0}] = "old H " + std::to_string(column);
+        sink.cells[{column, 1}] = "old B " + std::to_string(column);
     }
     Apply(Decoded(DistinctImage(5).Bytes()));
 
@@ -314,11 +306,11 @@ TEST_F(ApplyFixture, WritesOnlyColumns1ToNPlus1AndNeverTheColumnCount) {
         const bool written = column >= 1 && column <= 6;
         for (int row = 0; row < 2; ++row) {
             const std::string old = (row == 0 ? "old H " : "old B ") + std::to_string(column);
-            EXPECT_EQ(table.CellText(column, row) != old, written) << "column " << column << " row " << row;
+            EXPECT_EQ(sink.CellText(column, row) != old, written) << "column " << column << " row " << row;
         }
     }
-    EXPECT_EQ(table.CellText(6, 0), "52,5");
-    EXPECT_EQ(table.CellText(6, 1), "0,625");
+    EXPECT_EQ(sink.CellText(6, 0), "52,5");
+    EXPECT_EQ(sink.CellText(6, 1), "0,625");
     for (const auto& entry : log) EXPECT_NE(entry.rfind("columns", 0), 0u) << entry;
 }
 

@@ -191,8 +191,8 @@ void ChartWindowsTest::characteristicsChartIsSetUpAsItsLayout()
     for (int i = 0; i < 6; ++i)
         AddSeries(p, QStringLiteral("Series%1").arg(i + 1), *chart.Series(i), series[std::size_t(i)]);
     // The window's names for them are the chart's series in drawing order.
-    for (int number = 1; number <= 6; ++number)
-        QCOMPARE(Form2->SeriesNumber(number), chart.Series(number - 1));
+    for (const magcirc::CharacteristicsSeries which : magcirc::kAllCharacteristicsSeries)
+        QCOMPARE(Form2->Series(which), chart.Series(int(magcirc::ChartIndex(which))));
 
     const QString mismatches = p.Mismatches();
     QVERIFY2(mismatches.isEmpty(), qPrintable(QLatin1Char('\n') + mismatches));

@@ -178,4 +178,4 @@ void LookTest::labelsAreWideEnoughForTheirText()
 }
 
 QTEST_MAIN(LookTest)
-#include "test_look.moc"
+#include "look_test.moc"

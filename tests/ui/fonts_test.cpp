@@ -130,4 +130,4 @@ void FontsTest::aFontSetLaterIsResolvedToo()
 }
 
 QTEST_MAIN(FontsTest)
-#include "test_fonts.moc"
+#include "fonts_test.moc"

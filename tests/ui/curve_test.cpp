@@ -243,4 +243,4 @@ void CurveTest::badCellEmptiesTheCurveChart()
 }
 
 QTEST_MAIN(CurveTest)
-#include "test_curve.moc"
+#include "curve_test.moc"

@@ -112,4 +112,4 @@ int main(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_picture_box.moc"
+#include "picture_box_test.moc"

@@ -16,7 +16,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
-class BuildTest : public QObject {
+class BuildWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,13 +44,19 @@ bool Near(double actual, double expected)
 QStringList ChartSizes()
 {
     QStringList sizes;
-    for (int number = 1; number <= 6; ++number)
-        sizes << QString::number(Form2->SeriesNumber(number)->Count());
+    for (const magcirc::CharacteristicsSeries series : magcirc::kAllCharacteristicsSeries)
+        sizes << QString::number(Form2->Series(series)->Count());
     return sizes;
+}
+
+// ColorBox1..4 colour Series1..4 of the characteristics chart.
+TLineSeries* PickedSeries(int number)
+{
+    return std::array{Form2->Series1, Form2->Series2, Form2->Series3, Form2->Series4}.at(number - 1);
 }
 }  // namespace
 
-void BuildTest::buildWithDefaults()
+void BuildWindowTest::buildWithDefaults()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -97,7 +103,7 @@ void BuildTest::buildWithDefaults()
     QCOMPARE(ChartSizes(), (QStringList{"21", "21", "21", "60", "2", "2"}));
 }
 
-void BuildTest::badFieldStopsTheBuild_data()
+void BuildWindowTest::badFieldStopsTheBuild_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
@@ -106,7 +112,7 @@ void BuildTest::badFieldStopsTheBuild_data()
     QTest::newRow("two separators") << "Edit_S1" << "1,2,3";
 }
 
-void BuildTest::badFieldStopsTheBuild()
+void BuildWindowTest::badFieldStopsTheBuild()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
@@ -123,7 +129,7 @@ void BuildTest::badFieldStopsTheBuild()
     QCOMPARE(Form1->Memo1->Lines(), memo);
 }
 
-void BuildTest::clearedCheckBoxesLeaveTheirSeriesEmpty()
+void BuildWindowTest::clearedCheckBoxesLeaveTheirSeriesEmpty()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -139,7 +145,7 @@ void BuildTest::clearedCheckBoxesLeaveTheirSeriesEmpty()
     QVERIFY2(Near(Form2->Series6->YValues[1], 27.54), qPrintable(Points(*Form2->Series6)));
 }
 
-void BuildTest::weightSpinnersStepTheirOwnFields()
+void BuildWindowTest::weightSpinnersStepTheirOwnFields()
 {
     ProgramRun run;
     const std::array<std::pair<UpDown*, QLineEdit*>, 3> spinners{
@@ -162,7 +168,7 @@ void BuildTest::weightSpinnersStepTheirOwnFields()
     QVERIFY2(Near(Form2->Series4->YValues[0], 9 * 27.04), qPrintable(Points(*Form2->Series4)));
 }
 
-void BuildTest::pickersRecolourTheirSeries_data()
+void BuildWindowTest::pickersRecolourTheirSeries_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("picked");  // one step down the list from the initial colour
@@ -173,7 +179,7 @@ void BuildTest::pickersRecolourTheirSeries_data()
     QTest::newRow("ColorBox4") << 4 << "clPurple" << QColor(128, 0, 128);
 }
 
-void BuildTest::pickersRecolourTheirSeries()
+void BuildWindowTest::pickersRecolourTheirSeries()
 {
     QFETCH(int, number);
     QFETCH(QString, picked);
@@ -184,17 +190,17 @@ void BuildTest::pickersRecolourTheirSeries()
     ColorPicker* picker = Form1->findChild<ColorPicker*>(QStringLiteral("ColorBox%1").arg(number));
     QTest::keyClick(picker, Qt::Key_Down);
     QCOMPARE(picker->SelectedName(), picked);
-    QCOMPARE(Form2->SeriesNumber(number)->SeriesColor(), colour);
+    QCOMPARE(PickedSeries(number)->SeriesColor(), colour);
     // Points added later are drawn in it.
     Form1->Button1Click();
-    const TLineSeries& series = *Form2->SeriesNumber(number);
+    const TLineSeries& series = *PickedSeries(number);
     QCOMPARE(series.ValueColor(series.Count() - 1), colour);
     for (int other = 1; other <= 4; ++other)
         if (other != number)
-            QVERIFY(Form2->SeriesNumber(other)->SeriesColor() != colour);
+            QVERIFY(PickedSeries(other)->SeriesColor() != colour);
 }
 
-void BuildTest::restoringScalesBeforeAnyBuild()
+void BuildWindowTest::restoringScalesBeforeAnyBuild()
 {
     ProgramRun run;
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
@@ -207,7 +213,7 @@ void BuildTest::restoringScalesBeforeAnyBuild()
     QCOMPARE(Form4->Series1->Count(), 11);
 }
 
-void BuildTest::restoringScalesAfterAZoom()
+void BuildWindowTest::restoringScalesAfterAZoom()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -234,7 +240,7 @@ void BuildTest::restoringScalesAfterAZoom()
     }
 }
 
-void BuildTest::aboutShownOnceAndHiddenByOk()
+void BuildWindowTest::aboutShownOnceAndHiddenByOk()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -256,7 +262,7 @@ void BuildTest::aboutShownOnceAndHiddenByOk()
     QVERIFY(Form_About->isVisible());
 }
 
-void BuildTest::fileMenuItemsWithoutHandlersDoNothing()
+void BuildWindowTest::fileMenuItemsWithoutHandlersDoNothing()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -270,14 +276,14 @@ void BuildTest::fileMenuItemsWithoutHandlersDoNothing()
     QVERIFY(Form2->isHidden() && Form4->isHidden() && Form_About->isHidden());
 }
 
-void BuildTest::closingTheMainWindowEndsTheProgram_data()
+void BuildWindowTest::closingTheMainWindowEndsTheProgram_data()
 {
     QTest::addColumn<bool>("byMenu");
     QTest::newRow("Выход") << true;
     QTest::newRow("close box") << false;
 }
 
-void BuildTest::closingTheMainWindowEndsTheProgram()
+void BuildWindowTest::closingTheMainWindowEndsTheProgram()
 {
     QFETCH(bool, byMenu);
     ProgramRun run;
@@ -299,5 +305,5 @@ void BuildTest::closingTheMainWindowEndsTheProgram()
     QVERIFY(Form1->isHidden());
 }
 
-QTEST_MAIN(BuildTest)
-#include "test_build.moc"
+QTEST_MAIN(BuildWindowTest)
+#include "build_test.moc"

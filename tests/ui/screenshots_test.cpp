@@ -48,4 +48,4 @@ void ScreenshotTest::fourWindowsAfterADefaultBuild()
 }
 
 QTEST_MAIN(ScreenshotTest)
-#include "test_screenshots.moc"
+#include "screenshots_test.moc"

@@ -106,8 +106,8 @@ void StartupTest::otherWindowsAreHiddenAndCurveChartIsFilled()
     QCOMPARE(curve.YValues[0], 0.0);
     QCOMPARE(curve.XValues[10], 1200.0);
     QCOMPARE(curve.YValues[10], 1.6);
-    for (int number = 1; number <= 6; ++number)
-        QCOMPARE(Form2->SeriesNumber(number)->Count(), 0);
+    for (const magcirc::CharacteristicsSeries series : magcirc::kAllCharacteristicsSeries)
+        QCOMPARE(Form2->Series(series)->Count(), 0);
 }
 
 void StartupTest::textsReadExactly()
@@ -243,4 +243,4 @@ void StartupTest::withoutDisplayTheProgramSaysSo()
 }
 
 QTEST_MAIN(StartupTest)
-#include "test_startup.moc"
+#include "startup_test.moc"

@@ -129,4 +129,4 @@ void SchematicTest::typedDirectionShowsUpButBuildsDown()
 }
 
 QTEST_MAIN(SchematicTest)
-#include "test_schematic.moc"
+#include "schematic_test.moc"

@@ -197,4 +197,4 @@ void CurveFileTest::savingOverAnExistingCurveFileReplacesIt()
 }
 
 QTEST_MAIN(CurveFileTest)
-#include "test_curve_file.moc"
+#include "curve_file_test.moc"

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Every text the program shows the user in a message box, in one place: the
+// messages themselves and the reasons that the curve file messages name.
+// A text holds its variable parts as {name}; FillMessage puts them in.
+// The number syntax messages keep the wording every user of such a program
+// knows; everything the program says on its own is Russian.
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace magcirc {
+
+struct MessageText {
+    std::string_view Name;  // what the message is about, for tests and logs
+    std::string_view Text;  // as shown, with {placeholders}
+};
+
+namespace messages {
+
+// ---- The numbers the user types ----
+inline constexpr MessageText NotAFloat{"not a number", "'{text}' is not a valid floating point value"};
+inline constexpr MessageText NotAnInteger{"not an integer", "'{text}' is not a valid integer value"};
+inline constexpr MessageText FloatingPointOverflow{"overflow", "Floating point overflow"};
+inline constexpr MessageText InvalidFloatingPointOperation{"invalid operation", "Invalid floating point operation"};
+// A typed count outside 0..20 would index past the 41 curve entries.
+inline constexpr MessageText PointCountOutOfRange{"count out of range",
+                                                  "Число точек кривой должно быть от 0 до 20, а не {count}"};
+
+// ---- Curve files: the message names the file, then the reason ----
+inline constexpr MessageText SaveRefused{"save refused",
+                                         "Не удалось сохранить кривую намагничивания в файл «{file}»: {reason}."};
+inline constexpr MessageText LoadRefused{"load refused",
+                                         "Не удалось загрузить кривую намагничивания из файла «{file}»: {reason}."};
+// Curve values that did not come through a checked file load.
+inline constexpr MessageText CurveRefused{"curve refused", "Запись кривой намагничивания непригодна: {reason}."};
+
+// A failure that is no error of the program's own: a fault, never expected.
+inline constexpr MessageText UnknownError{"unknown error", "Неизвестная ошибка"};
+
+// ---- Reasons inside the curve file messages ----
+inline constexpr MessageText IsAFolder{"is a folder", "это папка, а не файл"};
+inline constexpr MessageText NotARegularFile{"not a regular file", "это не обычный файл"};
+inline constexpr MessageText FolderMissing{"folder missing", "папка «{folder}» не существует"};
+inline constexpr MessageText FolderIsAFile{"folder is a file", "«{folder}» — это файл, а не папка"};
+inline constexpr MessageText FileReadOnly{"file read-only", "файл доступен только для чтения"};
+inline constexpr MessageText FolderNotWritable{"folder not writable", "нет прав на запись в папку «{folder}»"};
+inline constexpr MessageText CannotCreate{"cannot create", "файл не удаётся создать"};
+inline constexpr MessageText DiskFull{"disk full", "на диске нет места"};
+inline constexpr MessageText CannotReplace{"cannot replace", "прежний файл не удаётся заменить новым"};
+inline constexpr MessageText WriteIncomplete{"write incomplete",
+                                             "данные не удалось записать полностью; возможно, на диске нет места"};
+inline constexpr MessageText FileNotFound{"file not found", "файл не найден"};
+inline constexpr MessageText FileNotReadable{"file not readable", "нет прав на чтение файла"};
+inline constexpr MessageText CannotOpen{"cannot open", "файл не удаётся открыть"};
+inline constexpr MessageText ReadFailed{"read failed", "ошибка чтения файла"};
+inline constexpr MessageText FileEmpty{"file empty", "файл пуст"};
+inline constexpr MessageText FileTooShort{
+    "file too short", "файл слишком короткий: его длина — {size}, а запись кривой занимает {record} байта"};
+inline constexpr MessageText CountOutOfRange{"record count out of range",
+                                             "число точек кривой равно {count}, а допустимо от {min} до {max}"};
+inline constexpr MessageText ValueNotFinite{
+    "value not finite", "значение {name} в точке с номером {index} равно {value}, а допустимы только конечные числа"};
+
+}  // namespace messages
+
+// The messages a message box may show as a whole; the reasons appear only
+// inside SaveRefused, LoadRefused and CurveRefused.
+inline constexpr std::array kUserMessages{
+    messages::NotAFloat,
+    messages::NotAnInteger,
+    messages::FloatingPointOverflow,
+    messages::InvalidFloatingPointOperation,
+    messages::PointCountOutOfRange,
+    messages::SaveRefused,
+    messages::LoadRefused,
+    messages::CurveRefused,
+    messages::UnknownError,
+};
+
+// The reasons of the curve file messages.
+inline constexpr std::array kCurveFileReasons{
+    messages::IsAFolder,       messages::NotARegularFile,   messages::FolderMissing, messages::FolderIsAFile,
+    messages::FileReadOnly,    messages::FolderNotWritable, messages::CannotCreate,  messages::DiskFull,
+    messages::CannotReplace,   messages::WriteIncomplete,   messages::FileNotFound,  messages::FileNotReadable,
+    messages::CannotOpen,      messages::ReadFailed,        messages::FileEmpty,     messages::FileTooShort,
+    messages::CountOutOfRange, messages::ValueNotFinite,
+};
+
+// The text with each {name} replaced by its value. Values are put in as
+// they are, never searched for placeholders themselves, so a typed "{text}"
+// stays what it is; a placeholder without a value stays in the text.
+std::string FillMessage(const MessageText& message,
+                        std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
+
+}  // namespace magcirc

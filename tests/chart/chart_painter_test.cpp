@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Painting apart from the widget: the free painting function gives the
+// widget's own pixels, wherever the target rectangle lies and whatever its
+// size, and paints nothing outside it.
+#include "chart_samples.h"
+#include "chart_test_support.h"
+
+#include "chart/ChartPainter.h"
+#include "chart/TChart.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using namespace chart_test;
+
+namespace {
+
+std::unique_ptr<TChart> SampleChart(const QString& which)
+{
+    auto chart = which == QStringLiteral("curve") ? CurveChart() : CharacteristicsChart();
+    if (which == QStringLiteral("characteristics with marks")) {
+        chart->SetMarks({VerticalLineMark(50, clNavy), RingMark(50, 0.3, clNavy)});
+        chart->SetNote({{QStringLiteral("Φ = 0,3"), QStringLiteral("Um = 50")}, ChartCorner::BottomLeft});
+    }
+    return chart;
+}
+
+const QColor Paper(1, 2, 3); // never used by a chart
+
+// The chart painted by RenderChart into an image of the given size filled
+// with Paper, at the given place.
+QImage Rendered(const TChart& chart, QSize imageSize, const QRect& target)
+{
+    QImage image(imageSize, QImage::Format_RGB32);
+    image.fill(Paper);
+    QPainter painter(&image);
+    RenderChart(painter, chart, target);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+class ChartPainterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void imageEqualsTheWidget_data();
+    void imageEqualsTheWidget();
+    void offsetTargetShiftsThePixels_data();
+    void offsetTargetShiftsThePixels();
+};
+
+void ChartPainterTest::imageEqualsTheWidget_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QSize>("size");
+    const QSize window(chart_samples::ChartWidth, chart_samples::ChartHeight);
+    QTest::newRow("characteristics") << "characteristics" << window;
+    QTest::newRow("characteristics with marks") << "characteristics with marks" << window;
+    QTest::newRow("curve") << "curve" << window;
+    QTest::newRow("curve, large") << "curve" << QSize(1300, 820);
+    QTest::newRow("characteristics, small") << "characteristics" << QSize(260, 180);
+}
+
+void ChartPainterTest::imageEqualsTheWidget()
+{
+    QFETCH(QString, which);
+    QFETCH(QSize, size);
+    auto chart = SampleChart(which);
+    // Rendered at its own size while the widget still has the window's: the
+    // layout is the target's, not the widget's.
+    const QImage image = Rendered(*chart, size, QRect(QPoint(0, 0), size));
+    chart->resize(size);
+    const QImage widget = Grab(*chart);
+    QCOMPARE(image.size(), widget.size());
+    QVERIFY(image == widget);
+}
+
+void ChartPainterTest::offsetTargetShiftsThePixels_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("zoomed");
+    QTest::newRow("characteristics") << "characteristics" << false;
+    QTest::newRow("characteristics with marks") << "characteristics with marks" << false;
+    QTest::newRow("curve") << "curve" << false;
+    // The characteristics chart does not clip its series to the plot: zoomed
+    // in, they run past the target's edges, and only the target keeps them in.
+    QTest::newRow("characteristics, zoomed") << "characteristics" << true;
+    QTest::newRow("curve, zoomed") << "curve" << true;
+}
+
+void ChartPainterTest::offsetTargetShiftsThePixels()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, zoomed);
+    auto chart = SampleChart(which);
+    if (zoomed) {
+        Drag(*chart, Qt::LeftButton, PlotCentre(*chart) - QPoint(20, 20), PlotCentre(*chart) + QPoint(20, 20));
+        QVERIFY(!chart->ZoomState().Restored());
+    }
+    const QRect atOrigin = chart->rect();
+    const QRect offset = atOrigin.translated(37, 23);
+    const QSize page = offset.size() + QSize(37 + 50, 23 + 40);
+
+    const QImage reference = Rendered(*chart, atOrigin.size(), atOrigin);
+    const QImage shifted = Rendered(*chart, page, offset);
+    const QImage inside = shifted.copy(offset);
+    if (!zoomed || chart->ClipPoints) {
+        QVERIFY(inside == reference);
+    } else {
+        // A line the target's edge cuts is smoothed a shade differently
+        // where the cut lies elsewhere on the device; nothing more.
+        int worst = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                const QColor a = reference.pixelColor(x, y);
+                const QColor b = inside.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    }
+    // Nothing outside the target.
+    QImage outside = shifted;
+    QPainter blank(&outside);
+    blank.fillRect(offset, Paper);
+    blank.end();
+    QCOMPARE(CountNear(outside, Paper, QRect(), 0), page.width() * page.height());
+}
+
+QTEST_MAIN(ChartPainterTest)
+#include "chart_painter_test.moc"

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Zoom and pan without a widget: the saved scales, the ranges a zoom or pan
+// gives the axes, and the drag decisions.
+#include "chart/ChartZoomer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZoomFixture : public testing::Test {
+protected:
+    TChartAxis bottom{true}, top{true}, left{false}, right{false};
+    TZoomState::Axes axes{&bottom, &top, &left, &right};
+    TZoomState zoom;
+};
+
+TEST_F(ZoomFixture, RestoreOnANeverZoomedChartChangesNothing)
+{
+    left.SetMinMax(2, 3); // a layout may fix an axis
+    EXPECT_FALSE(zoom.Restore(axes));
+    EXPECT_TRUE(zoom.Restored());
+    EXPECT_FALSE(left.Automatic);
+    EXPECT_EQ(left.Minimum, 2);
+    EXPECT_TRUE(bottom.Automatic);
+}
+
+TEST_F(ZoomFixture, SavesBeforeTheFirstChangeOnlyAndRestoresThat)
+{
+    left.SetMinMax(2, 3);
+    const TAxisMaps maps{TAxisMap(0, 100, 0, 100), TAxisMap(0, 1, 0, 100), TAxisMap(2, 3, 100, 0),
+                         TAxisMap(0, 1, 100, 0)};
+    ZoomAxesTo(axes, maps, QPoint(10, 10), QPoint(50, 60), zoom);
+    EXPECT_FALSE(zoom.Restored());
+    EXPECT_FALSE(bottom.Automatic);
+    EXPECT_DOUBLE_EQ(bottom.Minimum, 10);
+    EXPECT_DOUBLE_EQ(bottom.Maximum, 50);
+    EXPECT_DOUBLE_EQ(left.Minimum, 2.4);
+    EXPECT_DOUBLE_EQ(left.Maximum, 2.9);
+    // A second change must not overwrite the saved scales.
+    PanAxes(axes, maps, QPoint(5, 5), true, true, zoom);
+    EXPECT_TRUE(zoom.Restore(axes));
+    EXPECT_TRUE(bottom.Automatic && bottom.AutomaticMinimum && bottom.AutomaticMaximum);
+    EXPECT_FALSE(left.Automatic);
+    EXPECT_EQ(left.Minimum, 2);
+    EXPECT_EQ(left.Maximum, 3);
+    EXPECT_FALSE(zoom.Restore(axes)); // twice in a row: nothing more
+}
+
+TEST_F(ZoomFixture, PanMovesTheRangeWithThePointer)
+{
+    const TAxisMaps maps{TAxisMap(0, 100, 0, 200), TAxisMap(0, 1, 0, 200), TAxisMap(-10, 10, 100, 0),
+                         TAxisMap(0, 1, 100, 0)};
+    // Right by 20 px (10 units) and down by 10 px (2 units).
+    PanAxes(axes, maps, QPoint(20, 10), true, true, zoom);
+    EXPECT_DOUBLE_EQ(bottom.Minimum, -10);
+    EXPECT_DOUBLE_EQ(bottom.Maximum, 90);
+    EXPECT_DOUBLE_EQ(left.Minimum, -8);
+    EXPECT_DOUBLE_EQ(left.Maximum, 12);
+    EXPECT_FALSE(left.Automatic);
+}
+
+TEST_F(ZoomFixture, HorizontalOnlyPanLeavesVerticalAxesAlone)
+{
+    const TAxisMaps maps{TAxisMap(0, 100, 0, 200), TAxisMap(0, 1, 0, 200), TAxisMap(-10, 10, 100, 0),
+                         TAxisMap(0, 1, 100, 0)};
+    PanAxes(axes, maps, QPoint(20, 10), true, false, zoom);
+    EXPECT_FALSE(bottom.Automatic);
+    EXPECT_TRUE(left.Automatic);
+}
+
+struct DragCase {
+    int dx, dy;
+    TRubberBand::Outcome outcome;
+};
+
+TEST(RubberBand, DecidesByDistanceAndDirection)
+{
+    const DragCase cases[] = {
+        {16, 16, TRubberBand::Nothing},   {17, 16, TRubberBand::Nothing},  {16, 40, TRubberBand::Nothing},
+        {-16, -40, TRubberBand::Nothing}, {17, 17, TRubberBand::Zoom},     {-17, 17, TRubberBand::Restore},
+        {17, -17, TRubberBand::Restore},  {-17, -17, TRubberBand::Restore}, {0, 0, TRubberBand::Nothing},
+    };
+    for (const DragCase& c : cases) {
+        TRubberBand band;
+        band.Start(QPoint(100, 100));
+        band.Move(QPoint(100 + c.dx / 2, 100 + c.dy / 2));
+        EXPECT_EQ(band.Finish(QPoint(100 + c.dx, 100 + c.dy)), c.outcome) << c.dx << "," << c.dy;
+        EXPECT_FALSE(band.Active());
+    }
+}
+
+TEST(PanDrag, EndsOnLeavingThePlot)
+{
+    TPanDrag pan;
+    pan.Start(QPoint(10, 10));
+    EXPECT_EQ(pan.Move(QPoint(15, 12), true), QPoint(5, 2));
+    EXPECT_EQ(pan.Move(QPoint(16, 12), false), std::nullopt);
+    EXPECT_FALSE(pan.Active());
+    EXPECT_EQ(pan.Move(QPoint(20, 20), true), std::nullopt);
+}
+
+} // namespace
