@@ -370,6 +370,34 @@ struct InflateCase {
 
 class LayoutMargins : public testing::TestWithParam<InflateCase> {};
 
+// The room a marker keeps at each end clears the axis line drawn there, as
+// wide as that line reaches into the plot, and no more where there is none.
+TEST(LayoutMarginsForLines, MarkersClearTheAxisLineAtEachEnd)
+{
+    TChartAxis bottom{true}, top{true}, left{false}, right{false};
+    bottom.Axis.Width = 5; // reaches 3 pixels in
+    left.Axis.Width = 1;   // 1 pixel
+    top.Visible = false;
+    right.Axis.Visible = false;
+    TLineSeries s;
+    s.Pointer.Visible = true;
+    s.Pointer.HorizSize = 3;
+    s.Pointer.VertSize = 3;
+    s.AddPoint(-20, 1);
+    s.AddPoint(50, 9);
+    TChartLayoutInput input;
+    input.Width = 688;
+    input.Height = 453;
+    input.Axes = {&bottom, &top, &left, &right};
+    input.Series = {&s};
+    input.Measure = FakeMeasure;
+    const TChartLayout layout = ComputeChartLayout(input);
+    EXPECT_NEAR(layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), 4 + 1, 1e-6);
+    EXPECT_NEAR(layout.Plot.right() - layout.Bottom().Map.ToPixel(50), 4, 1e-6);
+    EXPECT_NEAR(layout.Plot.bottom() - layout.Left().Map.ToPixel(1), 4 + 3, 1e-6);
+    EXPECT_NEAR(layout.Left().Map.ToPixel(9) - layout.Plot.top(), 4, 1e-6);
+}
+
 TEST_P(LayoutMargins, OnlyVisibleInflatingMarkersKeepTheEndsFree)
 {
     const InflateCase& c = GetParam();
@@ -388,8 +416,9 @@ TEST_P(LayoutMargins, OnlyVisibleInflatingMarkersKeepTheEndsFree)
     input.Series = {&s};
     input.Measure = FakeMeasure;
     const TChartLayout layout = ComputeChartLayout(input);
-    const double h = c.freePixels == 0 ? 0 : 3 + 1;
-    const double v = c.freePixels == 0 ? 0 : 6 + 1;
+    // Half size and one pixel, clear of the 2-pixel axis line at each end.
+    const double h = c.freePixels == 0 ? 0 : 3 + 1 + 1;
+    const double v = c.freePixels == 0 ? 0 : 6 + 1 + 1;
     EXPECT_NEAR(layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), h, 1e-6);
     EXPECT_NEAR(layout.Plot.right() - layout.Bottom().Map.ToPixel(50), h, 1e-6);
     EXPECT_NEAR(layout.Plot.bottom() - layout.Left().Map.ToPixel(1), v, 1e-6);

@@ -16,6 +16,7 @@ class ChartWindowsTest : public QObject {
 private slots:
     void characteristicsChartIsSetUpAsItsLayout();
     void curveChartIsSetUpAsItsLayout();
+    void curveChartShowsEveryMarkerWhole();
 };
 
 namespace {
@@ -227,6 +228,42 @@ void ChartWindowsTest::curveChartIsSetUpAsItsLayout()
 
     const QString mismatches = p.Mismatches();
     QVERIFY2(mismatches.isEmpty(), qPrintable(QLatin1Char('\n') + mismatches));
+}
+
+// The markers at the curve's extreme points, the origin at the lower left
+// and the last point at the upper right, lie wholly inside the plot, clear
+// of the axis lines drawn along its edges, at the window's size and smaller.
+void ChartWindowsTest::curveChartShowsEveryMarkerWhole()
+{
+    ProgramRun run;
+    Form4->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form4));
+    for (const QSize size : {QSize(688, 453), QSize(400, 250)}) {
+        Form4->resize(size);
+        QTRY_COMPARE(Form4->Chart1->size(), size);
+        const TChart& chart = *Form4->Chart1;
+        const TChartLayout layout = chart.Layout();
+        const TLineSeries& curve = *Form4->Series1;
+        QCOMPARE(curve.Count(), 11);
+        // A stroke of the cross reaches half its pen past the marker's size.
+        const double h = curve.Pointer.HorizSize + curve.Pointer.Pen.Width / 2.0;
+        const double v = curve.Pointer.VertSize + curve.Pointer.Pen.Width / 2.0;
+        const QRectF clear = layout.Plot.adjusted(chart.LeftAxis->Axis.Width / 2.0, chart.TopAxis->Axis.Width / 2.0,
+                                                  -chart.RightAxis->Axis.Width / 2.0,
+                                                  -chart.BottomAxis->Axis.Width / 2.0);
+        for (int i = 0; i < curve.Count(); ++i) {
+            const QPointF at(layout.Bottom().Map.ToPixel(curve.XValues[i]), layout.Left().Map.ToPixel(curve.YValues[i]));
+            const QRectF marker(at.x() - h, at.y() - v, 2 * h, 2 * v);
+            QVERIFY2(clear.contains(marker), qPrintable(QStringLiteral("point %1 at %2 x %3, plot clear of lines %4 %5 %6 %7")
+                                                             .arg(i)
+                                                             .arg(at.x())
+                                                             .arg(at.y())
+                                                             .arg(clear.left())
+                                                             .arg(clear.top())
+                                                             .arg(clear.right())
+                                                             .arg(clear.bottom())));
+        }
+    }
 }
 
 QTEST_MAIN(ChartWindowsTest)
