@@ -18,9 +18,18 @@ struct DataAndMargins {
     double HighMargin = 0.0;
 };
 
+// How far the axis line drawn along the plot's edge reaches into the plot.
+double LineReach(const TChartAxis& axis)
+{
+    return axis.Visible && axis.Axis.Visible && axis.Axis.Style != psClear ? std::ceil(axis.Axis.Width / 2.0) : 0.0;
+}
+
 // Data extent along one direction and the marker margins that series with
-// visible, inflating markers ask for at its ends.
-DataAndMargins CollectData(const std::vector<const TLineSeries*>& series, bool horizontal)
+// visible, inflating markers ask for at its ends: the marker's half size and
+// one pixel, clear of the axis line at that end, so that a marker at an
+// extreme point shows whole.
+DataAndMargins CollectData(const std::vector<const TLineSeries*>& series, bool horizontal, double lowLine,
+                           double highLine)
 {
     DataAndMargins result;
     for (const TLineSeries* s : series) {
@@ -35,8 +44,8 @@ DataAndMargins CollectData(const std::vector<const TLineSeries*>& series, bool h
         result.Extent.Add(extent);
         if (s->Pointer.Visible && s->Pointer.InflateMargins) {
             const double margin = (horizontal ? s->Pointer.HorizSize : s->Pointer.VertSize) + 1.0;
-            result.LowMargin = std::max(result.LowMargin, margin);
-            result.HighMargin = std::max(result.HighMargin, margin);
+            result.LowMargin = std::max(result.LowMargin, margin + lowLine);
+            result.HighMargin = std::max(result.HighMargin, margin + highLine);
         }
     }
     return result;
@@ -100,7 +109,8 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     bottom = std::max(bottom, top);
 
     // The vertical axis first: its label widths decide where the plot starts.
-    const DataAndMargins yData = CollectData(input.Series, false);
+    const DataAndMargins yData = CollectData(input.Series, false, LineReach(bottomAxis),
+                                             LineReach(*input.Axes[AxisPosition::Top]));
     const TAxisRange yRange = ComputeAxisRange(leftAxis.Scale(), yData.Extent, yData.LowMargin, yData.HighMargin,
                                                bottom - top);
     TAxisLayout& leftLayout = layout.Axes[AxisPosition::Left];
@@ -117,7 +127,8 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     }
     right = std::max(right, left);
 
-    const DataAndMargins xData = CollectData(input.Series, true);
+    const DataAndMargins xData = CollectData(input.Series, true, LineReach(leftAxis),
+                                             LineReach(*input.Axes[AxisPosition::Right]));
     const TAxisRange xRange = ComputeAxisRange(bottomAxis.Scale(), xData.Extent, xData.LowMargin, xData.HighMargin,
                                                right - left);
     TAxisLayout& bottomLayout = layout.Axes[AxisPosition::Bottom];

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 // ------------------------------------------------------------- zoom state
 
@@ -84,6 +86,27 @@ std::optional<QPoint> TPanDrag::Move(QPoint to, bool insidePlot)
     return delta;
 }
 
+namespace {
+
+// The range a zoom gives an axis: the values under the rectangle, within the
+// range shown. A zoom never widens: once the rectangle covers less than two
+// neighbouring doubles can tell apart, the axis keeps the narrowest span the
+// doubles hold (an axis of one value would be widened around it for drawing).
+std::pair<double, double> NarrowedRange(double shownMinimum, double shownMaximum, double low, double high)
+{
+    if (!(shownMaximum > shownMinimum))
+        return {low, high};
+    low = std::clamp(low, shownMinimum, shownMaximum);
+    high = std::clamp(high, shownMinimum, shownMaximum);
+    if (high > low)
+        return {low, high};
+    if (low < shownMaximum)
+        return {low, std::nextafter(low, shownMaximum)};
+    return {std::nextafter(high, shownMinimum), high};
+}
+
+} // namespace
+
 void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from, QPoint to, TZoomState& zoom)
 {
     zoom.SaveIfRestored(axes);
@@ -92,7 +115,8 @@ void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from
         const TAxisMap& map = maps[position];
         const double a = axis.Horizontal ? map.ToValue(from.x()) : map.ToValue(from.y());
         const double b = axis.Horizontal ? map.ToValue(to.x()) : map.ToValue(to.y());
-        axis.SetMinMax(std::min(a, b), std::max(a, b));
+        const auto [minimum, maximum] = NarrowedRange(map.Minimum(), map.Maximum(), std::min(a, b), std::max(a, b));
+        axis.SetMinMax(minimum, maximum);
     }
 }
 

@@ -81,6 +81,30 @@ void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText
     PlotCurve(curve, plot);
 }
 
+namespace {
+
+// Entry i of a curve of n points as the table shows it: n + k in column
+// k + 1 (the origin in column 1), n - k as that column's mirror image.
+std::string PointAsShown(int i, int n) {
+    const int k = i - n;
+    if (k >= 0) return FillMessage(messages::PointInColumn, {{"column", WholeNumberText(k + 1)}});
+    return FillMessage(messages::MirrorOfColumn, {{"column", WholeNumberText(1 - k)}});
+}
+
+// A finite value within 15 digits of the largest double prints rounded up
+// past it, and the text the table and the memo would show reads back as no
+// number at all.
+bool PrintsBeyondTheRange(const std::string& printed) {
+    try {
+        ParseFloat(printed, '.');
+        return false;
+    } catch (const Error&) {
+        return true;
+    }
+}
+
+}  // namespace
+
 std::string CurveValuesDefect(const CurveValues& values) {
     const std::int32_t n = values.Count;
     if (n < 0 || n > kMaxPointCount) {
@@ -90,10 +114,14 @@ std::string CurveValuesDefect(const CurveValues& values) {
     }
     for (int i = 0; i <= 2 * n; ++i) {
         for (const auto& [name, value] : {std::pair{"H", values.H[i]}, std::pair{"B", values.B[i]}}) {
+            const std::string text = FormatGeneral(value, '.');
             if (!std::isfinite(value)) {
-                return FillMessage(messages::ValueNotFinite, {{"name", name},
-                                                              {"index", WholeNumberText(i)},
-                                                              {"value", FormatGeneral(value, '.')}});
+                return FillMessage(messages::ValueNotFinite,
+                                   {{"name", name}, {"point", PointAsShown(i, n)}, {"value", text}});
+            }
+            if (PrintsBeyondTheRange(text)) {
+                return FillMessage(messages::ValueBeyondRange,
+                                   {{"name", name}, {"point", PointAsShown(i, n)}, {"text", text}});
             }
         }
     }

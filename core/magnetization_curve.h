@@ -78,7 +78,9 @@ struct CurveValues {
 
 // Why the values cannot be applied, in Russian and without a trailing full
 // stop, or an empty string when they can: the count must lie in 0..20 and
-// entries 0..2n of both arrays must be finite.
+// entries 0..2n of both arrays must be finite and print as numbers that read
+// back (none within 15 digits of the largest double). A defective value is
+// named by where the table shows it.
 std::string CurveValuesDefect(const CurveValues& values);
 
 // What applying a whole curve shows besides the store, each call in the

@@ -55,6 +55,10 @@ inline constexpr MessageText DiskFull{"disk full", "на диске нет ме�
 inline constexpr MessageText CannotReplace{"cannot replace", "прежний файл не удаётся заменить новым"};
 inline constexpr MessageText WriteIncomplete{"write incomplete",
                                              "данные не удалось записать полностью; возможно, на диске нет места"};
+inline constexpr MessageText NameTooLong{"name too long", "имя файла слишком длинное для файловой системы"};
+inline constexpr MessageText ReadOnlyFileSystem{"read-only file system",
+                                                "файловая система доступна только для чтения"};
+inline constexpr MessageText FolderNotEnterable{"folder not enterable", "нет доступа к папке «{folder}»"};
 inline constexpr MessageText FileNotFound{"file not found", "файл не найден"};
 inline constexpr MessageText FileNotReadable{"file not readable", "нет прав на чтение файла"};
 inline constexpr MessageText CannotOpen{"cannot open", "файл не удаётся открыть"};
@@ -64,8 +68,18 @@ inline constexpr MessageText FileTooShort{
     "file too short", "файл слишком короткий: его длина — {size}, а запись кривой занимает {record} байта"};
 inline constexpr MessageText CountOutOfRange{"record count out of range",
                                              "число точек кривой равно {count}, а допустимо от {min} до {max}"};
-inline constexpr MessageText ValueNotFinite{
-    "value not finite", "значение {name} в точке с номером {index} равно {value}, а допустимы только конечные числа"};
+inline constexpr MessageText NotACurveFile{
+    "not a curve file",
+    "это не файл кривой намагничивания: число точек в нём записано как {count}, а в файле кривой оно от {min} до {max}"};
+inline constexpr MessageText ValueNotFinite{"value not finite",
+                                            "значение {name} {point} равно {value}, а допустимы только конечные числа"};
+inline constexpr MessageText ValueBeyondRange{
+    "value beyond the range",
+    "значение {name} {point} записалось бы как {text}, а это больше наибольшего допустимого числа"};
+// Where a value of a whole curve sits, as the user sees it in the table:
+// entry n + k in column k + 1, entry n - k in that column's mirror image.
+inline constexpr MessageText PointInColumn{"point in column", "в столбце {column} таблицы"};
+inline constexpr MessageText MirrorOfColumn{"mirror of column", "в зеркальном отражении столбца {column} таблицы"};
 
 }  // namespace messages
 
@@ -90,7 +104,8 @@ inline constexpr std::array kCurveFileReasons{
     messages::FileReadOnly,    messages::FolderNotWritable, messages::CannotCreate,  messages::DiskFull,
     messages::CannotReplace,   messages::WriteIncomplete,   messages::FileNotFound,  messages::FileNotReadable,
     messages::CannotOpen,      messages::ReadFailed,        messages::FileEmpty,     messages::FileTooShort,
-    messages::CountOutOfRange, messages::ValueNotFinite,
+    messages::CountOutOfRange, messages::ValueNotFinite,    messages::NameTooLong,   messages::ReadOnlyFileSystem,
+    messages::FolderNotEnterable, messages::NotACurveFile,  messages::ValueBeyondRange,
 };
 
 // The text with each {name} replaced by its value. Values are put in as

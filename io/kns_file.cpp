@@ -25,6 +25,7 @@ std::string Text(const MessageText& message) { return std::string(message.Text);
 }
 
 std::string WhySourceCannotBeOpened(const QString& path) {
+    if (std::string why = WhyPathCannotBeReached(path); !why.empty()) return why;
     const QFileInfo source(path);
     if (!source.exists()) return Text(messages::FileNotFound);
     if (!source.isReadable()) return Text(messages::FileNotReadable);
@@ -86,6 +87,12 @@ void ReadKnsFile(const QString& path, KnsRecord& buffer) {
     }
 
     const KnsRecord record = DecodeKnsRecord(bytes);
+    // No curve file holds such a count: the file is something else.
+    if (record.Count < 0 || record.Count > kMaxPointCount) {
+        ThrowLoadError(path, FillMessage(messages::NotACurveFile, {{"count", WholeNumberText(record.Count)},
+                                                                   {"min", WholeNumberText(0)},
+                                                                   {"max", WholeNumberText(kMaxPointCount)}}));
+    }
     if (const std::string defect = CurveValuesDefect(KnsCurveValues(record)); !defect.empty()) {
         ThrowLoadError(path, defect);
     }

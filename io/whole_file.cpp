@@ -2,8 +2,11 @@
 #include "io/whole_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "core/error.h"
 
@@ -15,7 +18,49 @@ std::string Native(const QString& path) { return QDir::toNativeSeparators(path).
 
 std::string Text(const MessageText& message) { return std::string(message.Text); }
 
+// Longer than the file system takes: a name on the way (the file's own or
+// a folder's), or the whole path.
+bool NameTooLong(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // The limits of the nearest folder that exists (the folders named may be
+    // missing too).
+    QString existing = QFileInfo(absolute).absolutePath();
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) existing = QFileInfo(existing).absolutePath();
+    const QByteArray folder = QFile::encodeName(existing);
+    const long nameMax = pathconf(folder.constData(), _PC_NAME_MAX);
+    const long pathMax = pathconf(folder.constData(), _PC_PATH_MAX);
+    if (pathMax > 0 && QFile::encodeName(absolute).size() >= pathMax) return true;
+    if (nameMax <= 0) return false;
+    for (const QString& name : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (QFile::encodeName(name).size() > nameMax) return true;
+    return false;
+}
+
+// The first folder on the way to the file that exists but cannot be
+// entered (no search right), or an empty string. Behind it nothing can be
+// seen, so a file there looks missing to every other check.
+QString FolderNotEnterable(const QString& path) {
+    const QString absolute = QFileInfo(path).absolutePath();
+    QString folder = QDir::rootPath();
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QFileInfo info(folder);
+        if (info.isDir() && access(QFile::encodeName(folder).constData(), X_OK) != 0) return folder;
+        folder = QDir(folder).filePath(part);
+    }
+    const QFileInfo last(folder);
+    if (last.isDir() && access(QFile::encodeName(folder).constData(), X_OK) != 0) return folder;
+    return {};
+}
+
+bool OnReadOnlyFileSystem(const QString& folder) {
+    struct statvfs facts {};
+    return statvfs(QFile::encodeName(folder).constData(), &facts) == 0 && (facts.f_flag & ST_RDONLY) != 0;
+}
+
+// The file system only says "cannot open"; the user needs to know what to
+// change, so look at the target and its folder to name the cause.
 std::string WhyTargetCannotBeCreated(const QString& path) {
+    if (std::string why = WhyPathCannotBeReached(path); !why.empty()) return why;
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     const QFileInfo folderInfo(folder);
@@ -25,6 +70,7 @@ std::string WhyTargetCannotBeCreated(const QString& path) {
     if (!folderInfo.isDir()) {
         return FillMessage(messages::FolderIsAFile, {{"folder", Native(folder)}});
     }
+    if (OnReadOnlyFileSystem(folder)) return Text(messages::ReadOnlyFileSystem);
     if (target.exists() && !target.isWritable()) {
         return Text(messages::FileReadOnly);
     }
@@ -34,7 +80,10 @@ std::string WhyTargetCannotBeCreated(const QString& path) {
     return Text(messages::CannotCreate);
 }
 
-std::string WhyWriteFailed(QFileDevice::FileError error) {
+std::string WhyWriteFailed(const QString& path, QFileDevice::FileError error) {
+    // The temporary file has a short name of its own; only putting it in
+    // place under the chosen name finds that name too long.
+    if (std::string why = WhyPathCannotBeReached(path); !why.empty()) return why;
     switch (error) {
     case QFileDevice::ResourceError:
         return Text(messages::DiskFull);
@@ -46,6 +95,14 @@ std::string WhyWriteFailed(QFileDevice::FileError error) {
 }
 
 }  // namespace
+
+std::string WhyPathCannotBeReached(const QString& path) {
+    if (NameTooLong(path)) return Text(messages::NameTooLong);
+    if (const QString folder = FolderNotEnterable(path); !folder.isEmpty()) {
+        return FillMessage(messages::FolderNotEnterable, {{"folder", Native(folder)}});
+    }
+    return {};
+}
 
 // A folder, a device or a pipe is never a file to save: QSaveFile would rename
 // its temporary file over a device (replacing /dev/full itself when run as
@@ -60,6 +117,7 @@ std::string WhyNotARegularFile(const QString& path) {
 }
 
 std::string WhyCannotSaveTo(const QString& path) {
+    if (std::string why = WhyPathCannotBeReached(path); !why.empty()) return why;
     if (std::string why = WhyNotARegularFile(path); !why.empty()) return why;
     const QString folder = QFileInfo(path).absolutePath();
     const QFileInfo folderInfo(folder);
@@ -81,9 +139,9 @@ void SaveWholeFile(const QString& path, const QByteArray& bytes, const MessageTe
     if (file.write(bytes) != bytes.size()) {
         const QFileDevice::FileError error = file.error();
         file.cancelWriting();  // the temporary file goes with `file`
-        fail(WhyWriteFailed(error));
+        fail(WhyWriteFailed(path, error));
     }
-    if (!file.commit()) fail(WhyWriteFailed(file.error()));
+    if (!file.commit()) fail(WhyWriteFailed(path, file.error()));
 }
 
 }  // namespace magcirc

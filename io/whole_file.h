@@ -11,6 +11,11 @@
 
 namespace magcirc {
 
+// Empty when the path can be looked at; otherwise what hides it from the
+// start, for a save and a load alike: a name too long for the file system,
+// or a folder on the way that cannot be entered.
+std::string WhyPathCannotBeReached(const QString& path);
+
 // Empty for a regular file or a name not yet taken; otherwise why the path
 // is no file to read or replace (a folder, a device, a pipe).
 std::string WhyNotARegularFile(const QString& path);

@@ -1,7 +1,8 @@
 #pragma once
 // The application's one error report. Handlers never let an exception reach
 // Qt's event loop: each body runs inside Guarded, which shows the message and
-// returns, keeping whatever the handler changed before the failure.
+// returns, keeping whatever the handler changed before the failure. It tells
+// whether the body ran to its end.
 #include <QString>
 #include <exception>
 #include <utility>
@@ -21,14 +22,16 @@ QString ErrorReportText(const QString& message);
 void ReportError(const QString& message);
 
 template <class Body>
-void Guarded(Body&& body) noexcept
+bool Guarded(Body&& body) noexcept
 {
     try {
         std::forward<Body>(body)();
+        return true;
     } catch (const std::exception& error) {
         ReportError(QString::fromUtf8(error.what()));
     } catch (...) {
         ReportError(QString::fromUtf8(magcirc::messages::UnknownError.Text.data(),
                                       static_cast<qsizetype>(magcirc::messages::UnknownError.Text.size())));
     }
+    return false;
 }

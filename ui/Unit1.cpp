@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
+#include <QTimer>
 
 #include "chart/TChart.h"
 #include "core/number_text.h"
@@ -14,6 +16,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/ModalDialogs.h"
 #include "ui/SchematicPictures.h"
+#include "ui/ScreenReader.h"
 #include "ui/SeriesPlot.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -55,6 +58,29 @@ private:
     Memo& Log;
 };
 
+// The error box of a rebuild raised by a click takes the click's release,
+// and the press reaches the clicked control only once the box is closed: a
+// button would stay drawn pressed, waiting for a release that never comes.
+// The box ended that click, so its press is dropped. The dropper lives until
+// the event loop runs again, and no other press can arrive before that.
+class PressDropper final : public QObject {
+public:
+    PressDropper()
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
 // A whole curve's effects beyond the store: memo, grid, curve chart and the
 // point-count edit, whose change event then decides on a rebuild.
 class CurveWindowSink final : public magcirc::CurveApplySink {
@@ -81,6 +107,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setupUi(this);
     FitLabelsToText(this);
+    DescribeMainWindow(*this);
     Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
     // The built-in texts are written with a comma; under a point locale they
     // would not parse, so they take the user's separator before any rule
@@ -94,6 +121,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A fixed client area of 848 x 530 below the menu bar.
     setFixedSize(848, 530 + menuBar()->sizeHint().height());
     move(43, 87);
+    // The first stop of the focus order has the focus when the window first
+    // comes up, so Enter or Space right away builds.
+    Button1->setFocus();
 
     Branches = {{
         {.GapEdit = Edit4,
@@ -160,6 +190,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(N15, &QAction::triggered, this, &TForm1::N15Click);
     FillSteelCurvesMenu();
+    // F10 opens the first menu, as Alt followed by Down does; the arrow keys
+    // go on from there. The focus stays where it was.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
 
     FormCreate();
 }
@@ -230,7 +264,12 @@ void TForm1::ComboBox3Change() { Guarded([this] { DirectionRule(Branches[2]); })
 
 void TForm1::Edit7Change()
 {
-    Guarded([this] {
+    RebuildCurve();
+}
+
+bool TForm1::RebuildCurve()
+{
+    return Guarded([this] {
         SeriesPlot plot(*Form4->Series1);
         magcirc::RebuildFromTable(Curve, ToStd(Edit7->text()), *StringGrid1, plot, DecimalSeparator());
     });
@@ -244,16 +283,22 @@ void TForm1::ApplyCurve(const magcirc::CurveValues& values)
 
 // The grid's "exit": the focus moves from the grid (or its open cell editor)
 // to another control of this window. A menu command leaves the focus where it
-// is, and a switch to another window is no exit either.
+// is: the menu bar holds the focus only while the keyboard works the menus
+// (Alt, F10) and hands it back afterwards. A switch to another window is no
+// exit either.
 void TForm1::FocusChanged(QWidget* old, QWidget* now)
 {
     const auto inGrid = [this](const QWidget* widget) {
         return widget == StringGrid1 || StringGrid1->isAncestorOf(widget);
     };
-    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this)
+    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this ||
+        now == MainMenu1)
         return;
+    // A click moves the focus before its press reaches the control clicked.
+    const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
     StringGrid1->CommitEditor();
-    Edit7Change();
+    if (!RebuildCurve() && clicked)
+        new PressDropper;
 }
 
 // ---- The build ---------------------------------------------------------------

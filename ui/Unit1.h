@@ -101,6 +101,7 @@ private:
     void CoilRule(const BranchWidgets& branch);
     void DirectionRule(const BranchWidgets& branch);
     magcirc::BuildRequest ReadBuildRequest() const;
+    bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
     void FillSteelCurvesMenu();
 };

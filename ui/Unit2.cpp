@@ -10,6 +10,8 @@
 #include "ui/ChartContextMenu.h"
 #include "ui/ChartSetup.h"
 #include "ui/ErrorReport.h"
+#include "ui/ScreenReader.h"
+#include "ui/Windows.h"
 
 TForm2* Form2 = nullptr;
 
@@ -42,6 +44,8 @@ TForm2::TForm2(QWidget* parent)
       CopyResultsAction(new QAction(QStringLiteral("Копировать результаты"), this))
 {
     setupUi(this);
+    CloseOnEscape(this);
+    DescribeCharacteristicsChart(*this);
     move(374, 310);
     using enum magcirc::CharacteristicsSeries;
     const auto series = SetUpCharacteristicsChart(*Chart1);

@@ -3,12 +3,16 @@
 #include "chart/TChart.h"
 #include "ui/ChartContextMenu.h"
 #include "ui/ChartSetup.h"
+#include "ui/ScreenReader.h"
+#include "ui/Windows.h"
 
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    CloseOnEscape(this);
+    DescribeCurveChart(*this);
     move(213, 107);
     Series1 = SetUpCurveChart(*Chart1);
     Commands = AddChartCommands(*this, *Chart1, CurvePointNames());

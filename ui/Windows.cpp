@@ -1,6 +1,9 @@
 #include "ui/Windows.h"
 
+#include <QShortcut>
+
 #include "ui/Fonts.h"
+#include "ui/ScreenReader.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -9,6 +12,7 @@
 void CreateWindows()
 {
     InstallFontResolution();
+    InstallAccessibleInterfaces();
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form_About = new TForm_About;
@@ -28,4 +32,10 @@ void DestroyWindows()
     Form2 = nullptr;
     delete Form1;
     Form1 = nullptr;
+}
+
+void CloseOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }

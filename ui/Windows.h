@@ -1,4 +1,7 @@
 #pragma once
+
+class QWidget;
+
 // The four windows of the run, created once in a fixed order: Form1 (its
 // create handler runs inside), then Form2, Form_About and Form4, hidden.
 // After all exist the curve rebuild runs once, so the curve chart already
@@ -7,3 +10,7 @@ void CreateWindows();
 
 // Destroys the four windows, the last created first.
 void DestroyWindows();
+
+// Escape closes the window, which for every window but the main one only
+// hides it, as Escape closes a dialog.
+void CloseOnEscape(QWidget* window);

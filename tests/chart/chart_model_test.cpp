@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -370,30 +371,60 @@ struct InflateCase {
 
 class LayoutMargins : public testing::TestWithParam<InflateCase> {};
 
-TEST_P(LayoutMargins, OnlyVisibleInflatingMarkersKeepTheEndsFree)
+// Pixels between the extreme points (-20, 1) and (50, 9) of a 688 x 453
+// chart's one series and the plot's edges: left, right, bottom, top.
+std::array<double, 4> FreePixels(const TSeriesPointer& pointer, const ChartAxes& axes)
 {
-    const InflateCase& c = GetParam();
-    TChartAxis bottom{true}, top{true}, left{false}, right{false};
     TLineSeries s;
-    s.Pointer.Visible = c.markersVisible;
-    s.Pointer.InflateMargins = c.inflate;
-    s.Pointer.HorizSize = 3;
-    s.Pointer.VertSize = 6;
+    s.Pointer = pointer;
     s.AddPoint(-20, 1);
     s.AddPoint(50, 9);
     TChartLayoutInput input;
     input.Width = 688;
     input.Height = 453;
-    input.Axes = {&bottom, &top, &left, &right};
+    input.Axes = axes;
     input.Series = {&s};
     input.Measure = FakeMeasure;
     const TChartLayout layout = ComputeChartLayout(input);
-    const double h = c.freePixels == 0 ? 0 : 3 + 1;
-    const double v = c.freePixels == 0 ? 0 : 6 + 1;
-    EXPECT_NEAR(layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), h, 1e-6);
-    EXPECT_NEAR(layout.Plot.right() - layout.Bottom().Map.ToPixel(50), h, 1e-6);
-    EXPECT_NEAR(layout.Plot.bottom() - layout.Left().Map.ToPixel(1), v, 1e-6);
-    EXPECT_NEAR(layout.Left().Map.ToPixel(9) - layout.Plot.top(), v, 1e-6);
+    return {layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), layout.Plot.right() - layout.Bottom().Map.ToPixel(50),
+            layout.Plot.bottom() - layout.Left().Map.ToPixel(1), layout.Left().Map.ToPixel(9) - layout.Plot.top()};
+}
+
+void ExpectFree(const std::array<double, 4>& free, const std::array<double, 4>& expected)
+{
+    for (std::size_t i = 0; i < free.size(); ++i)
+        EXPECT_NEAR(free[i], expected[i], 1e-6) << "edge " << i << " (left, right, bottom, top)";
+}
+
+// The room a marker keeps at each end clears the axis line drawn there, as
+// wide as that line reaches into the plot, and no more where there is none.
+TEST(LayoutMarginsForLines, MarkersClearTheAxisLineAtEachEnd)
+{
+    TChartAxis bottom{true}, top{true}, left{false}, right{false};
+    bottom.Axis.Width = 5; // reaches 3 pixels in
+    left.Axis.Width = 1;   // 1 pixel
+    top.Visible = false;
+    right.Axis.Visible = false;
+    TSeriesPointer pointer;
+    pointer.Visible = true;
+    pointer.HorizSize = 3;
+    pointer.VertSize = 3;
+    ExpectFree(FreePixels(pointer, {&bottom, &top, &left, &right}), {4 + 1, 4, 4 + 3, 4});
+}
+
+TEST_P(LayoutMargins, OnlyVisibleInflatingMarkersKeepTheEndsFree)
+{
+    const InflateCase& c = GetParam();
+    TChartAxis bottom{true}, top{true}, left{false}, right{false};
+    TSeriesPointer pointer;
+    pointer.Visible = c.markersVisible;
+    pointer.InflateMargins = c.inflate;
+    pointer.HorizSize = 3;
+    pointer.VertSize = 6;
+    // Half size and one pixel, clear of the 2-pixel axis line at each end.
+    const double h = c.freePixels == 0 ? 0 : 3 + 1 + 1;
+    const double v = c.freePixels == 0 ? 0 : 6 + 1 + 1;
+    ExpectFree(FreePixels(pointer, {&bottom, &top, &left, &right}), {h, h, v, v});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutMargins,

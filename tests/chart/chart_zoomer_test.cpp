@@ -3,7 +3,12 @@
 // gives the axes, and the drag decisions.
 #include "chart/ChartZoomer.h"
 
+#include "chart/AxisRange.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +49,37 @@ TEST_F(ZoomFixture, SavesBeforeTheFirstChangeOnlyAndRestoresThat)
     EXPECT_EQ(left.Minimum, 2);
     EXPECT_EQ(left.Maximum, 3);
     EXPECT_FALSE(zoom.Restore(axes)); // twice in a row: nothing more
+}
+
+// Zooming again and again into the middle of the plot: each zoom narrows the
+// range or, once the rectangle covers less than two neighbouring doubles can
+// tell apart, keeps the narrowest span the doubles hold. The range the chart
+// then draws is that fixed range itself.
+TEST_F(ZoomFixture, ZoomingDeeperNeverWidens)
+{
+    for (const double centre : {0.0, 1.0 / 3.0, 123.456, -7.5e300, 4.9e-324}) {
+        const double half = std::max(1.0, std::fabs(centre) * 1e-10);
+        bottom.SetMinMax(centre - half, centre + half);
+        left.SetMinMax(centre - half, centre + half);
+        bool reachedTheEnd = false;
+        for (int zoomIn = 0; zoomIn < 600; ++zoomIn) {
+            const double width = bottom.Maximum - bottom.Minimum;
+            const double height = left.Maximum - left.Minimum;
+            const TAxisMaps maps{TAxisMap(bottom.Minimum, bottom.Maximum, 0, 400), TAxisMap(0, 1, 0, 400),
+                                 TAxisMap(left.Minimum, left.Maximum, 300, 0), TAxisMap(0, 1, 300, 0)};
+            ZoomAxesTo(axes, maps, QPoint(150, 100), QPoint(250, 200), zoom);
+            SCOPED_TRACE(testing::Message() << "centre " << centre << ", zoom " << zoomIn);
+            ASSERT_LT(bottom.Minimum, bottom.Maximum);
+            ASSERT_LT(left.Minimum, left.Maximum);
+            ASSERT_LE(bottom.Maximum - bottom.Minimum, width);
+            ASSERT_LE(left.Maximum - left.Minimum, height);
+            const TAxisRange shown = ComputeAxisRange(bottom.Scale(), TDataExtent(), 0, 0, 400);
+            ASSERT_EQ(shown.Minimum, bottom.Minimum);
+            ASSERT_EQ(shown.Maximum, bottom.Maximum);
+            reachedTheEnd = std::nextafter(bottom.Minimum, bottom.Maximum) == bottom.Maximum;
+        }
+        EXPECT_TRUE(reachedTheEnd) << "centre " << centre;
+    }
 }
 
 TEST_F(ZoomFixture, PanMovesTheRangeWithThePointer)

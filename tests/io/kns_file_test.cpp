@@ -1,6 +1,7 @@
 #include "io/kns_file.h"
 
 #include <gtest/gtest.h>
+
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cfloat>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -188,6 +190,8 @@ TEST_F(KnsFileFixture, RefusedSaveLeavesEverythingAsItWas) {
         {"parent is a regular file", "plain/a.kns",
          [&](const QDir& d) { WriteAll(d.filePath("plain"), old); }, "не папка"},
         {"missing folder", "missing/deeper/a.kns", [](const QDir&) {}, "не существует"},
+        {"name too long", QString(300, QLatin1Char('a')) + ".kns", [](const QDir&) {}, "имя файла слишком длинное"},
+        {"folder name too long", QString(300, QLatin1Char('b')) + "/a.kns", [](const QDir&) {}, "имя файла слишком длинное"},
         {"target is a folder", "sub.kns",
          [&](const QDir& d) {
              d.mkdir("sub.kns");
@@ -289,6 +293,35 @@ TEST_F(KnsFileFixture, SaveWithoutWriteRightsKeepsTheOldFile) {
     }
 }
 
+// A folder without the right to enter it hides what is inside: the save and
+// the load say so instead of "not found" or "cannot create".
+TEST_F(KnsFileFixture, FolderThatCannotBeEnteredIsNamed) {
+    const QString folder = Path("closed");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/a.kns";
+    WriteAll(path, test::DistinctImage(4).Bytes());
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const std::string reason = "нет доступа к папке «" + QDir::toNativeSeparators(folder).toStdString() + "»";
+    const KnsRecord record = Decoded(test::DistinctImage(10).Bytes());
+
+    const int saved = RunUnprivileged([&] { return ExpectSaveRefused(path, record, reason); });
+    const int loaded = RunUnprivileged([&] {
+        KnsRecord buffer;
+        try {
+            ReadKnsFile(path, buffer);
+        } catch (const Error& e) {
+            std::cerr << e.what() << "\n";
+            return std::string(e.what()).find(reason) == std::string::npos ? 4 : 0;
+        }
+        return 3;
+    });
+    chmod(QFile::encodeName(folder).constData(), 0755);  // so the fixture can clean up
+    if (saved == 77 || loaded == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(loaded, 0);
+}
+
 // ---------------------------------------------------------------- load
 
 TEST_F(KnsFileFixture, LoadReadsBackWhatWasSavedIncludingPaddingAndEntriesAbove2n) {
@@ -335,9 +368,13 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
         {"663 bytes", [&](const QString& p) { WriteAll(p, Bytes(valid.begin(), valid.end() - 1)); },
          "663"},
         {"count -1", [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.count = -1; })); },
-         "-1"},
+         "это не файл кривой намагничивания: число точек в нём записано как -1"},
         {"count 21", [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.count = 21; })); },
-         "21"},
+         "это не файл кривой намагничивания: число точек в нём записано как 21"},
+        {"largest double in H, column 3",
+         [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.h[7] = DBL_MAX; })); },
+         "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
+        {"name too long", nullptr, "имя файла слишком длинное"},
         {"NaN in H entry 0",
          [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[0] = nan; })); }, "NAN"},
         {"INF in B entry 2n",
@@ -350,8 +387,11 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
     int caseNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = Path(QStringLiteral("case%1.kns").arg(++caseNumber));
-        c.create(path);
+        QString path = Path(QStringLiteral("case%1.kns").arg(++caseNumber));
+        if (c.create)
+            c.create(path);
+        else
+            path = Path(QString(300, QLatin1Char('a')) + QStringLiteral(".kns"));
         KnsRecord buffer = Decoded(bufferBytes);
         try {
             ReadKnsFile(path, buffer);

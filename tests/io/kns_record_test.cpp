@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <functional>
 #include <cmath>
@@ -145,6 +147,17 @@ TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
         {"NaN in B entry 40 of n = 20", WithB(DistinctImage(20), 40, kNaN), "NAN"},
         {"NaN above 2n is never used", WithH(WithB(five, 11, kNaN), 40, kInf), nullptr},
         {"NaN with only the origin", WithH(DistinctImage(0), 1, kNaN), nullptr},
+        // A value is named where the table shows it: entry n + k in column
+        // k + 1, entry n - k as that column's mirror image.
+        {"origin is column 1", WithH(five, 5, kInf), "значение H в столбце 1 таблицы равно INF"},
+        {"entry 2n is column n + 1", WithB(five, 10, kNaN), "значение B в столбце 6 таблицы равно NAN"},
+        {"entry 0 is the mirror of column n + 1", WithH(five, 0, kNaN),
+         "значение H в зеркальном отражении столбца 6 таблицы"},
+        // Printed with 15 digits, the largest double rounds up past itself.
+        {"largest double", WithH(five, 7, DBL_MAX), "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
+        {"minus the largest double in a mirror", WithB(five, 3, -DBL_MAX),
+         "значение B в зеркальном отражении столбца 3 таблицы записалось бы как -1.79769313486232E308"},
+        {"largest value that prints within the range", WithH(five, 7, 1.79769313486231e308), nullptr},
     };
     for (const DefectCase& c : cases) {
         const std::string defect = CurveValuesDefect(KnsCurveValues(Decoded(c.image.Bytes())));

@@ -3,6 +3,7 @@
 // each action itself promises (a click toggles, a load shows the file...).
 #include "tests/monkey/monkey.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -218,6 +219,27 @@ void Monkey::SetCellDirectly()
     Form1->StringGrid1->SetCell(column, row, text);
 }
 
+// After a grid exit without an error the store is the grid: n from the
+// count, each point and its mirror image from its column, the origin (0, 0).
+QString Monkey::StoreDiffersFromTheGrid() const
+{
+    const TForm1& f = *Form1;
+    const magcirc::MagnetizationCurve& curve = f.Curve;
+    const int n = curve.CurvePointCount;
+    if (magcirc::ParseInteger(ToStd(f.Edit7->text())) != n || curve.CurveLastIndex != 2 * n)
+        return QStringLiteral("after a grid exit the store has n = %1 with the count \"%2\"").arg(n).arg(f.Edit7->text());
+    if (curve.CurveH[n] != 0 || curve.CurveB[n] != 0)
+        return QStringLiteral("after a grid exit the origin is not (0, 0)");
+    for (int k = 1; k <= n; ++k)
+        for (int row = 0; row < 2; ++row) {
+            const auto& entries = row == 0 ? curve.CurveH : curve.CurveB;
+            const double cell = magcirc::ParseFloat(ToStd(f.StringGrid1->Cell(k + 1, row)), DecimalSeparator());
+            if (entries[std::size_t(n + k)] != cell || entries[std::size_t(n - k)] != -cell)
+                return QStringLiteral("after a grid exit the store differs from column %1, row %2").arg(k + 1).arg(row);
+        }
+    return {};
+}
+
 void Monkey::LeaveGrid()
 {
     TForm1& f = *Form1;
@@ -233,9 +255,14 @@ void Monkey::LeaveGrid()
         grid->scrollToItem(grid->item(0, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
     }
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fromGrid = focus == f.StringGrid1 || f.StringGrid1->isAncestorOf(focus);
     BeforeClick();
     ClickWidget(target);
     AfterClick(target);
+    if (fromGrid && Run.Dialogs.Errors.size() == FirstNewMessage)
+        if (const QString difference = StoreDiffersFromTheGrid(); !difference.isEmpty())
+            Problems << difference;
 }
 
 void Monkey::ClickSpinner()
@@ -294,8 +321,12 @@ void Monkey::ToggleCheckBox()
     Action = QStringLiteral("click %1").arg(box->objectName());
     const bool before = box->isChecked();
     ClickWidget(box);
-    if (box->isChecked() == before)
+    // An error box raised by leaving the grid ends the click.
+    const bool quiet = Run.Dialogs.Errors.size() == FirstNewMessage;
+    if (box->isChecked() == before && quiet)
         Problems << QStringLiteral("a click on %1 did not toggle it").arg(box->objectName());
+    if (box->isChecked() != before && !quiet)
+        Problems << QStringLiteral("a click on %1 toggled it after an error box").arg(box->objectName());
 }
 
 void Monkey::PickColour()
@@ -342,7 +373,7 @@ void Monkey::ShowCurve()
 // The buttons' own outcomes, given what the program showed on the way.
 void Monkey::BeforeClick()
 {
-    MemoLinesBefore = Form1->Memo1->Lines().size();
+    MemoLinesBefore = Form1->Memo1->LineCount();
 }
 
 void Monkey::AfterClick(QWidget* target)
@@ -373,13 +404,19 @@ void Monkey::AfterClick(QWidget* target)
             Problems << QStringLiteral("a quiet build drew axis lines of %1 and %2 points")
                             .arg(Form2->Series5->Count())
                             .arg(Form2->Series6->Count());
-        if (f.Memo1->Lines().size() != MemoLinesBefore + static_cast<qsizetype>(magcirc::kProbeVoltages.size()))
+        if (f.Memo1->LineCount() != MemoLinesBefore + static_cast<qsizetype>(magcirc::kProbeVoltages.size()))
             Problems << QStringLiteral("a quiet build took the memo from %1 to %2 lines")
                             .arg(MemoLinesBefore)
-                            .arg(f.Memo1->Lines().size());
+                            .arg(f.Memo1->LineCount());
         if (!Form2->isVisible())
             Problems << QStringLiteral("a quiet build left the chart window hidden");
     }
+    // An error box raised by leaving the grid ends the click: the button
+    // does nothing, and it is not left pressed.
+    if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isDown())
+        Problems << QStringLiteral("%1 is left pressed").arg(target->objectName());
+    if (!quiet)
+        return;
     if (target == f.Button2) {
         for (TChart* chart : {Form2->Chart1, Form4->Chart1})
             if (!chart->ZoomState().Restored() || !chart->BottomAxis->Automatic || !chart->LeftAxis->Automatic)
@@ -534,7 +571,7 @@ void Monkey::Load()
 
     TForm1& f = *Form1;
     const magcirc::MagnetizationCurve before = f.Curve;
-    const qsizetype memoBefore = f.Memo1->Lines().size();
+    const qsizetype memoBefore = f.Memo1->LineCount();
     const QString countBefore = f.Edit7->text();
     Run.Dialogs.Paths.push_back(path);
     f.N11->trigger();
@@ -546,7 +583,7 @@ void Monkey::Load()
             Problems << QStringLiteral("a refused load showed %1 messages, not one naming the file").arg(shown);
         if (!path && shown != 0)
             Problems << QStringLiteral("a cancelled load showed a message");
-        if (!SameCurve(before, f.Curve) || f.Memo1->Lines().size() != memoBefore || f.Edit7->text() != countBefore)
+        if (!SameCurve(before, f.Curve) || f.Memo1->LineCount() != memoBefore || f.Edit7->text() != countBefore)
             Problems << QStringLiteral("a load that did not happen changed the curve, the memo or the count");
         return;
     }
@@ -588,11 +625,11 @@ void Monkey::Load()
                             .arg(f.StringGrid1->Cell(i + 1, 0), f.StringGrid1->Cell(i + 1, 1));
             break;
         }
-    if (f.Memo1->Lines().size() != memoBefore + 2 * m + 2)
+    if (f.Memo1->LineCount() != memoBefore + 2 * m + 2)
         Problems << QStringLiteral("a load of %1 points took the memo from %2 to %3 lines")
                         .arg(m)
                         .arg(memoBefore)
-                        .arg(f.Memo1->Lines().size());
+                        .arg(f.Memo1->LineCount());
     if (f.Edit7->text() != Printed(m))
         Problems << QStringLiteral("after a load of %1 points the count shows \"%2\"").arg(m).arg(f.Edit7->text());
 }
@@ -688,7 +725,25 @@ void Monkey::DragChart()
                  .arg(from.y())
                  .arg(to.x())
                  .arg(to.y());
+    const bool inPlot = chart->Layout().Plot.contains(from);
+    const bool wasRestored = chart->ZoomState().Restored();
     Drag(chart, button, from, to);
+    // A left drag of more than 16 pixels each way that starts on the plot
+    // zooms (right and down) or restores (any other way); a shorter one or
+    // one from outside the plot changes nothing.
+    if (button != Qt::LeftButton)
+        return;
+    const QPoint moved = to - from;
+    const bool counts = inPlot && std::abs(moved.x()) > 16 && std::abs(moved.y()) > 16;
+    const bool zoom = counts && moved.x() > 0 && moved.y() > 0;
+    const bool restored = chart->ZoomState().Restored();
+    const bool automatic = chart->BottomAxis->Automatic && chart->LeftAxis->Automatic;
+    if (zoom && (restored || automatic))
+        Problems << QStringLiteral("a zoom left the chart restored or automatic");
+    if (counts && !zoom && !(restored && automatic))
+        Problems << QStringLiteral("a restoring drag left the chart zoomed");
+    if (!counts && restored != wasRestored)
+        Problems << QStringLiteral("a drag that does not count changed the zoom state");
 }
 
 void Monkey::CloseAWindow()

@@ -77,6 +77,15 @@ void Monkey::Check()
     for (const TLineSeries* line : {Form2->Series5, Form2->Series6})
         if (line->Count() != 0 && line->Count() != 2)
             Problems << QStringLiteral("an axis line of %1 points").arg(line->Count());
+    // The axis lines cross at the origin and reach as far each way: the
+    // abscissa along Y = 0, the ordinate along X = 0.
+    const auto symmetric = [](const TChartValueList& along, const TChartValueList& across) {
+        return along[0] == -along[1] && along[0] <= along[1] && across[0] == 0 && across[1] == 0;
+    };
+    if (Form2->Series5->Count() == 2 && !symmetric(Form2->Series5->XValues, Form2->Series5->YValues))
+        Problems << QStringLiteral("the abscissa line is %1").arg(::Points(*Form2->Series5));
+    if (Form2->Series6->Count() == 2 && !symmetric(Form2->Series6->YValues, Form2->Series6->XValues))
+        Problems << QStringLiteral("the ordinate line is %1").arg(::Points(*Form2->Series6));
 
     // The curve chart is empty after a failed rebuild and otherwise shows
     // entries n..2n of the store, in X order, equal X in entry order.
@@ -150,9 +159,9 @@ void Monkey::Check()
 
     if (!f.isVisible())
         Problems << QStringLiteral("the main window is gone");
-    if (f.Memo1->Lines().size() < MemoLines)
+    if (f.Memo1->LineCount() < MemoLines)
         Problems << QStringLiteral("the memo lost lines");
-    MemoLines = f.Memo1->Lines().size();
+    MemoLines = f.Memo1->LineCount();
 }
 
 }  // namespace monkey

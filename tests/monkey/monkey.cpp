@@ -67,7 +67,7 @@ void Drag(QWidget* widget, Qt::MouseButton button, QPoint from, QPoint to)
 Monkey::Monkey(std::uint64_t seed, ProgramRun& run, const QString& folder)
     : Seed(seed), Dice(seed), Run(run), Folder(folder)
 {
-    MemoLines = Form1->Memo1->Lines().size();
+    MemoLines = Form1->Memo1->LineCount();
 }
 
 // Runs the actions; returns the first broken invariant, or nothing.

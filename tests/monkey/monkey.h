@@ -64,6 +64,7 @@ private:
     // Any of the forty text columns, the hidden ones included.
     void SetCellDirectly();
     void LeaveGrid();
+    QString StoreDiffersFromTheGrid() const;
     void ClickSpinner();
     void ChooseDirection();
     void TypeDirection();

@@ -135,6 +135,8 @@ void CurveTest::countOutsideTheRangeIsRefused()
     QCOMPARE(Form1->Curve.CurveLastIndex, before.CurveLastIndex);
     QVERIFY(Form1->Curve.CurveH == before.CurveH);
     QCOMPARE(Form1->StringGrid1->ColumnCount(), 12);
+    // Like a count that is not a number, it leaves the curve chart empty.
+    QCOMPARE(Form4->Series1->Count(), 0);
 }
 
 void CurveTest::hiddenColumnsKeepTheirText()

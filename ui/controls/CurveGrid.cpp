@@ -1,7 +1,9 @@
 #include "ui/controls/CurveGrid.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 constexpr int kRows = 2;
@@ -41,6 +43,23 @@ protected:
         painter->restore();
     }
 };
+// A cell editor stays open while the keyboard works the menu bar (Alt,
+// F10): the menu bar holds the focus only meanwhile and gives it back to the
+// editor, so the user goes on typing where they were. Any other focus loss
+// commits and closes the editor as usual.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+            return false;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+};
 }  // namespace
 
 CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(parent)
@@ -75,6 +94,7 @@ CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    setItemDelegate(new CellDelegate(this));
     // Tab leaves the grid for the next control, as from any other field.
     setTabKeyNavigation(false);
     SetColumnCount(12);
@@ -120,4 +140,18 @@ void CurveGrid::CommitEditor()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+// Tab and Shift+Tab in an open cell editor leave the grid as they leave any
+// other field: the cell keeps its new text and the focus moves on to the
+// neighbouring control, which counts as leaving the grid.
+void CurveGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (!next && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableWidget::closeEditor(editor, hint);
+        return;
+    }
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(next);
 }

@@ -27,6 +27,9 @@ public:
     // Writes the text of an open cell editor into its cell and closes it.
     void CommitEditor();
 
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
     QTableWidgetItem* Item(int column, int row) const;
 

@@ -1,8 +1,10 @@
 #pragma once
 // A drop-down list whose text the user may also type. Choosing an item
-// selects it; typing leaves no item selected (ItemIndex -1), which a plain
-// QComboBox does not track since it keeps its current index while edited.
-// Changed fires on both, as the window's change handler expects.
+// selects it; typing leaves no item selected (ItemIndex -1) until an item is
+// chosen again, even when the typed text reads exactly like an item. A plain
+// QComboBox tracks neither: it keeps its current index while edited and
+// picks the matching item when the typing ends. Changed fires on both, as
+// the window's change handler expects.
 #include <QComboBox>
 
 class EditableCombo : public QComboBox {
@@ -21,4 +23,5 @@ private:
     void TextTyped();
 
     bool Typed = false;
+    bool FinishingTyping = false;
 };

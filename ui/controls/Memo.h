@@ -12,4 +12,9 @@ public:
 
     void AppendLine(const QString& line);
     QStringList Lines() const;
+    // How many lines it holds, without copying the text.
+    int LineCount() const { return document()->blockCount(); }
+
+private:
+    void ShowNewestLine();
 };

@@ -1,6 +1,8 @@
 #include "ui/controls/UpDown.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -26,7 +28,43 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), Up(new QToolButton(this)), Do
 
 void UpDown::Attach(QLineEdit* edit)
 {
+    if (Edit)
+        Edit->removeEventFilter(this);
     Edit = edit;
+    if (Edit)
+        Edit->installEventFilter(this);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    if (watched == Edit && event->type() == QEvent::Wheel) {
+        Turn(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::wheelEvent(QWheelEvent* event)
+{
+    Turn(event);
+}
+
+void UpDown::Turn(QWheelEvent* event)
+{
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    PendingWheel += event->angleDelta().y();
+    const int steps = PendingWheel / kNotch;
+    PendingWheel -= steps * kNotch;
+    if (steps != 0)
+        Step(steps);
+    event->accept();
 }
 
 void UpDown::resizeEvent(QResizeEvent*)

@@ -3,7 +3,8 @@
 // shows when it parses as an integer (clamped into the range), otherwise from
 // the spinner's own position, steps by one without wrapping round, and writes
 // the new position into the edit as text, which fires the edit's change
-// handler as typing would.
+// handler as typing would. The Up and Down keys in the edit and the mouse
+// wheel over the edit or the arrows step the same way, one step a notch.
 #include <QWidget>
 
 class QLineEdit;
@@ -37,9 +38,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Step(int delta);
+    void Turn(QWheelEvent* event);
 
     QLineEdit* Edit = nullptr;
     QToolButton* Up;
@@ -47,4 +51,6 @@ private:
     int Min = 0;
     int Max = 100;
     int Pos = 0;
+    // Wheel turn not yet worth a whole step (fine-grained wheels, touchpads).
+    int PendingWheel = 0;
 };
