@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One entry point for a fresh Debian 12 machine:
 #   ./magcirc.sh run    install what the program needs, build the program
 #                       alone (build-run/, no tests), start it

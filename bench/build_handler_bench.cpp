@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Построить графики " as the user meets it: Button1Click on the real main
 // window, with the main window and the characteristics chart window shown on
 // the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the characteristics chart of a default-like calculation (series
 // of 21, 21, 21, 60, 2 and 2 points) at the window's size into an image: our
 // chart on the window itself, so its set-up and font are the window's, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation behind one press of "Построить графики " and the number
 // text of a full curve table, without any window.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/ChartColors.h"
 
 QColor ColorFromPacked(std::uint32_t packed)

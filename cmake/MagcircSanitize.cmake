@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sanitized tree: AddressSanitizer with leak checking and
 # UndefinedBehaviorSanitizer for every target, and, with MAGCIRC_FUZZ, the
 # coverage instrumentation that libFuzzer needs.

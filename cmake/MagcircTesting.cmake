@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Widget tests run headless and twice: once where the user's decimal
 # separator is a comma (Russian locale) and once where it is a point.
 function(magcirc_add_widget_test target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Weber-Ampere characteristics of the three branches: for every entry of
 // the mirrored curve, the magnetic voltage Um (A) and the flux (T*cm2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/branch_flux_lookup.h"
 
 #include <limits>

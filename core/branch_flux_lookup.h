@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flux of one branch at any magnetic voltage: linear between table
 // points, held at the end values outside the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole request behind "Построить графики ": branch characteristics,
 // axis lines, summed characteristic, probe lines. The windows supply the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one exception type of the program: it carries the exact message text
 // that the application's error report shows to the user (core/messages.h).

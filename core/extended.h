@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculation evaluates its intermediates in x87 double-extended precision
 // (64-bit significand) and narrows to double only when a value is stored.

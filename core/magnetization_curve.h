@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one B-H curve of the core steel, in mirrored layout: index n is the
 // origin, n + k is table point k and n - k its image (-H, -B).

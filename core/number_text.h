@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own number text: how numbers are printed into grid cells and
 // memo lines, and how field and cell texts are read back. The decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weighted sum K1*F1(Um) + K2*F2(Um) + K3*F3(Um), formed by the fixed
 // 123-pass walk that merges the three branch tables in order of Um.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Curve files on disk: the dialog filter, the name a save writes to, and
 // reading and writing the one record of a file. Every failure throws Error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of a curve file: its bytes, filling it from the curve store
 // before a save, and the curve values it carries after a load. Applying

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // draw_schematic: draws the twelve images of the main window's circuit
 // schematic and writes them as baseline JPEG files into a directory, each at
 // its natural size ("core.jpg") and at twice the pixels ("core@2x.jpg").

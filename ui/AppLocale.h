@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's decimal separator, read once from the system locale and handed
 // to the calculation as a plain char: every number the windows print or parse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the two chart windows set up their charts: axes, pens, margins and the
 // series with their colours and markers. Kept apart from the windows so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's one error report. Handlers never let an exception reach
 // Qt's event loop: each body runs inside Guarded, which shows the message and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layouts ask for the fonts the program was designed with: "MS Sans
 // Serif", "Arial", "Times New Roman", "Symbol". Each of them stands for an

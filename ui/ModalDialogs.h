@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal dialog of the program goes through this seam, so that tests can
 // answer dialogs without an event loop: they install their own implementation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start: the application, the four windows, the event loop.
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the schematic's images into the picture boxes of the main window's
 // layout, looked up by object name in the picture catalogue, and the formula

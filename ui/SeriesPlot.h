@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart series as the curve store sees it.
 #include "chart/TLineSeries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characteristics chart window: the three branch characteristics, their
 // weighted sum and two lines standing for the coordinate axes. The build of

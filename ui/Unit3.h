@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About window: the program's name, version and date. It is shown and
 // hidden, never recreated; "OK" and the close box only hide it. Unlike the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The curve chart window: the positive half of the magnetization curve, B
 // against H. The rebuild of the curve store and the curve file load fill its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up figures: the least a Qt Widgets program does
 // to show a window of the main window's size. With --label the window also
 // shows one line of text, which is what first loads the font database.

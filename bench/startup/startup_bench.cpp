@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up figures of magcirc next to those of a bare Qt window (and of the
 // same window showing one label, for where the fonts come in): the time
 // from starting the process to its main window shown, and the peak resident

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into a Qt program with LD_PRELOAD, so that the program itself is
 // measured unchanged. When the first window is exposed (and so painted), it
 // writes how long after MAGCIRC_STARTUP_T0_NS (CLOCK_MONOTONIC, set by the

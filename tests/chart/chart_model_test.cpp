@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's model on its own: point placement, colours, scaling, value
 // mapping, label steps and texts, layout.
 #include "chart/AxisLabels.h"

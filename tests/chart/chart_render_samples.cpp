@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders both configured charts to PNG files in the working directory so
 // their look can be checked by eye; fails if a file cannot be written.
 #include "chart_samples.h"

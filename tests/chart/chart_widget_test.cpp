@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart widget off screen: mouse zoom, pan and restore driven by real
 // mouse events, label texts and spacing with the real font, and what the
 // painted pixels show.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when the core test binary loads any Qt library at run time, or when
 # magcirc_core names a Qt target or library among its link libraries.
 file(READ "${LINK_LIBRARIES_FILE}" declared)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the core tests: the default circuit of the main window,
 // curves, and a sink that records every effect of a build in order.

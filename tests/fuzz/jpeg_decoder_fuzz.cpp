@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a schematic picture. The decoder either returns an RGB image
 // of a size it promised to accept, with every row readable, or throws its
 // own error with a reason; anything else (another exception, a crash, a leak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the contents of a curve file. The load either refuses the
 // file with an Error and changes nothing, or yields a record that applies
 // cleanly: the store, the memo, the grid, the curve chart and the point-count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the generated seed files of the fuzz corpora:
 //   <corpus>/kns_record/default.kns   the built-in curve, n = 10, as a save writes it
 //   <corpus>/kns_record/points20.kns  a 20-point curve that fills all 41 entries

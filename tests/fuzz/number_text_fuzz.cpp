@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the text of a field or a grid cell. Each input is parsed as a
 // floating-point number with both decimal separators and as an integer, and
 // every outcome is checked against an independent reading of the same text:

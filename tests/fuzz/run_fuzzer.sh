@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a libFuzzer target for ctest and for ./magcirc.sh fuzz.
 #
 #   run_fuzzer.sh replay <binary> <dir>...

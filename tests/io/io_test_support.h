@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the curve file tests: the default curve as a store and
 // the bytes of a record written out by hand, without the encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey on the real program: thousands of random user actions on
 // the main window and the windows it opens, with the program's invariants
 // checked after every one. The random sequence depends only on the seed, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts need a GUI application; these tests never need a screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG decoder: known pixels come back, and every kind of damaged input
 // is refused with JpegDecodeError. Run this binary under AddressSanitizer to
 // see that the refusals leak nothing and touch no memory they should not:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic as the main window lays it out: the pictures at their boxes
 // in a white 433 x 345 group, later ones over earlier ones, hidden ones left
 // out. Writes the two review composites into the build tree:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh run of the program for one test: the four windows created as at
 // start-up, the dialogs answered by the test instead of a user, and small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Построить графики " and the other commands of the main window: the build,
 // the colour pickers, restoring the scales, and the windows it opens and
 // closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve file commands of the main window's menu: what a save writes, what
 // a load changes on screen and in which order, and that a cancelled or
 // refused command leaves the program as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The point count and the curve grid: when the curve store is rebuilt and
 // what the rebuild reads.
 #include <QApplication>

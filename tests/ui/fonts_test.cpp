@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts the layouts ask for stand for installed families, and every
 // widget of the four windows asks for one installed family alone, so that
 // what it asks for is what it gets without a fallback search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program's own controls draw themselves: the flat frame of the
 // edits, the silver title column of the grid, the colour swatches, the
 // labels with an index, and labels wide enough for their text.

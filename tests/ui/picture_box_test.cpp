@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture box draws its drawing once and keeps the result, at the box's
 // size and the screen's pixel density. The whole run has twice as many
 // pixels per logical pixel as a plain screen, as on a 200 % desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic follows the circuit fields and the direction boxes.
 #include <QApplication>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the four windows after a build with the default entries, for
 // looking at the layouts and for the README. They go into the build tree, and
 // also into the folder named by MAGCIRC_SCREENSHOT_DIR when it is set (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as it stands right after start-up, and the error report's rules.
 #include <QProcess>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drop-down list of named colours, each item a small swatch and the
 // colour's identifier. Changed fires when the user picks an item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two-row curve grid: row 0 holds H, row 1 holds B. Grid column 0 is the
 // fixed, silver title column; columns 1..40 hold text at all times, and the

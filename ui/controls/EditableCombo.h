@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drop-down list whose text the user may also type. Choosing an item
 // selects it; typing leaves no item selected (ItemIndex -1) until an item is

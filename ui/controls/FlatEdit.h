@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line edit with a thin flat frame. Its owner binds the change
 // handler to textChanged, which Qt emits for typing and for a programmatic

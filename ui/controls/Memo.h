@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multi-line text the user may edit and to which the program appends
 // lines; nothing ever clears it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours a colour picker offers, by identifier: the sixteen standard
 // colours, four extended ones and the desktop's system colours, in the order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture on the window: an image drawn at its natural size from the
 // top-left corner of the box, or a drawing made by a paint function. Whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label whose text is followed by a smaller, lowered index, as in "Lδ₁".
 // The installed fonts have no subscript digits, and a rich-text label would

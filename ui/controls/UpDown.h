@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Up-down arrows attached to an edit. A click starts from the number the edit
 // shows when it parses as an integer (clamped into the range), otherwise from

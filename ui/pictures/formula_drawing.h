@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The formula of the summed characteristic, shown by picture Image2:
 //     ΣФ(U_M) = K_1Ф_1(U_M) + K_2Ф_2(U_M) + K_3Ф_3(U_M)

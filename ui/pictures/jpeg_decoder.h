@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JPEG decoding with libjpeg's own decompressor, independent of the toolkit's
 // image plugins. Damaged input of any kind (empty, not a JPEG, cut short,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures/schematic_catalogue.h"
 
 #include "ui/pictures/jpeg_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the schematic group box GroupBox6: where each one sits, how
 // large its image is, and which of the twelve distinct images it shows. The
