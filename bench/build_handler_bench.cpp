@@ -18,9 +18,9 @@
 // 20 (all 41 entries in use).
 //
 //   build/bench/build_handler_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTest>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 

@@ -11,12 +11,12 @@
 #include "ui/Fonts.h"
 #include "ui/Unit2.h"
 
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <benchmark/benchmark.h>
-#include <qcustomplot.h>
 
 #include <memory>
 
@@ -58,8 +58,8 @@ void SetUpPeer(QCustomPlot& plot, const TChart& chart)
     plot.setFont(chart.font());
     plot.setBackground(Qt::white);
     plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
-    plot.axisRect()->setMargins(QMargins(0, static_cast<int>(layout.Plot.top()),
-                                         chart.width() - static_cast<int>(layout.Plot.right()), 0));
+    plot.axisRect()->setMargins(
+        QMargins(0, static_cast<int>(layout.Plot.top()), chart.width() - static_cast<int>(layout.Plot.right()), 0));
     const auto setUpAxis = [&](QCPAxis* axis, const TAxisMap& map, double step, QColor grid) {
         axis->setRange(map.Minimum(), map.Maximum());
         auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -134,7 +134,7 @@ void HoverMove(benchmark::State& state)
 }
 BENCHMARK(HoverMove)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -21,7 +21,8 @@ using namespace magcirc;
 class NullSink : public BuildSink {
 public:
     void ClearSeries(CharacteristicsSeries series) override { benchmark::DoNotOptimize(series); }
-    void AddPoint(CharacteristicsSeries series, double x, double y) override {
+    void AddPoint(CharacteristicsSeries series, double x, double y) override
+    {
         benchmark::DoNotOptimize(series);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
@@ -32,7 +33,8 @@ public:
 
 // The default curve for n = 10; for n = 20 a longer rising curve of the same
 // steel, so that all 41 entries are in use.
-MagnetizationCurve CurveOf(int n) {
+MagnetizationCurve CurveOf(int n)
+{
     MagnetizationCurve curve;
     curve.CurvePointCount = n;
     curve.CurveLastIndex = 2 * n;
@@ -54,7 +56,8 @@ MagnetizationCurve CurveOf(int n) {
     return curve;
 }
 
-BuildRequest DefaultRequest() {
+BuildRequest DefaultRequest()
+{
     BuildRequest request;
     request.fields = {.GapLength = {"0", "0", "0,1"},
                       .SteelLength = {"0,16", "0,055", "0,23"},
@@ -66,7 +69,8 @@ BuildRequest DefaultRequest() {
 }
 
 // Everything one build does: fields, characteristics, axis lines, walk, probes.
-void BM_Build(benchmark::State& state) {
+void BM_Build(benchmark::State& state)
+{
     const MagnetizationCurve curve = CurveOf(static_cast<int>(state.range(0)));
     const BuildRequest request = DefaultRequest();
     BranchCharacteristics branches;
@@ -79,18 +83,19 @@ void BM_Build(benchmark::State& state) {
 BENCHMARK(BM_Build)->Arg(10)->Arg(20);
 
 // The arithmetic alone: characteristics, extents, walk and probe lookups.
-void BM_Calculation(benchmark::State& state) {
+void BM_Calculation(benchmark::State& state)
+{
     const MagnetizationCurve curve = CurveOf(static_cast<int>(state.range(0)));
     const CircuitParameters parameters = ParseCircuitParameters(DefaultRequest().fields, ',');
     BranchCharacteristics branches;
     branches.FluxSign = {1, 1, 1};
     for (auto _ : state) {
         const int last = curve.CurveLastIndex;
-        for (int i = 0; i <= last; ++i) ComputeBranchPoint(curve, parameters, branches, i);
+        for (int i = 0; i <= last; ++i)
+            ComputeBranchPoint(curve, parameters, branches, i);
         double extent = ComputeUmExtent(branches, last);
         benchmark::DoNotOptimize(extent);
-        extent = BuildSummedCharacteristic(branches, last, parameters.Weight,
-                                           ComputeFluxExtent(branches, last),
+        extent = BuildSummedCharacteristic(branches, last, parameters.Weight, ComputeFluxExtent(branches, last),
                                            [](const SummedPoint& p) { benchmark::DoNotOptimize(p); });
         benchmark::DoNotOptimize(extent);
         for (const double probe : kProbeVoltages) {
@@ -101,7 +106,8 @@ void BM_Calculation(benchmark::State& state) {
 BENCHMARK(BM_Calculation)->Arg(10)->Arg(20);
 
 // A full grid of 41 columns, both rows, as the values of a 20-point curve.
-std::vector<double> TableValues() {
+std::vector<double> TableValues()
+{
     const MagnetizationCurve curve = CurveOf(20);
     std::vector<double> values;
     for (int i = 0; i < kCurveCapacity; ++i) {
@@ -111,7 +117,8 @@ std::vector<double> TableValues() {
     return values;
 }
 
-void BM_FormatTable(benchmark::State& state) {
+void BM_FormatTable(benchmark::State& state)
+{
     const std::vector<double> values = TableValues();
     for (auto _ : state) {
         for (const double value : values) {
@@ -123,11 +130,14 @@ void BM_FormatTable(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatTable);
 
-void BM_ParseTable(benchmark::State& state) {
+void BM_ParseTable(benchmark::State& state)
+{
     std::vector<std::string> texts;
-    for (const double value : TableValues()) texts.push_back(FormatGeneral(value, ','));
+    for (const double value : TableValues())
+        texts.push_back(FormatGeneral(value, ','));
     for (auto _ : state) {
-        for (const std::string& text : texts) benchmark::DoNotOptimize(ParseFloat(text, ','));
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(ParseFloat(text, ','));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }

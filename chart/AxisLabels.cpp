@@ -25,22 +25,21 @@ struct Placement {
     TAxisLabels Result;
 };
 
-Placement PlaceLabels(const TAxisMap& map, double step, const TLabelSettings& settings,
-                      const TLabelMeasure& measure)
+Placement PlaceLabels(const TAxisMap& map, double step, const TLabelSettings& settings, const TLabelMeasure& measure)
 {
     Placement placement;
     const long double first = std::ceil(static_cast<long double>(map.Minimum()) / step - 1e-9L);
     const long double last = std::floor(static_cast<long double>(map.Maximum()) / step + 1e-9L);
     const long double count = last - first + 1;
     if (count > map.PixelLength() + 2)
-        return placement; // more labels than pixels: certainly too dense
+        return placement;  // more labels than pixels: certainly too dense
     placement.Result.Step = step;
     std::vector<TAxisLabel>& labels = placement.Result.Labels;
     for (long double k = first; k <= last; k += 1) {
         TAxisLabel label;
         label.Value = static_cast<double>(k * step);
         if (label.Value == 0.0)
-            label.Value = 0.0; // no negative zero
+            label.Value = 0.0;  // no negative zero
         label.Pixel = map.ToPixel(label.Value);
         label.Text = FormatChartValue(label.Value, settings.GroupSeparator, settings.DecimalSeparator);
         label.Size = settings.Horizontal ? measure.Width(label.Text) : measure.Height;
@@ -61,7 +60,7 @@ Placement PlaceLabels(const TAxisMap& map, double step, const TLabelSettings& se
     return placement;
 }
 
-} // namespace
+}  // namespace
 
 double NiceStepAtLeast(double value)
 {
@@ -95,14 +94,17 @@ TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& setting
     // near the larger end are about as wide as that end's whole part.
     double minimalSize = measure.Height;
     if (settings.Horizontal) {
-        const double end = std::trunc(std::fabs(map.Minimum()) > std::fabs(map.Maximum()) ? map.Minimum() : map.Maximum());
+        const double end =
+            std::trunc(std::fabs(map.Minimum()) > std::fabs(map.Maximum()) ? map.Minimum() : map.Maximum());
         minimalSize = 0.8 * measure.Width(FormatChartValue(end, settings.GroupSeparator, settings.DecimalSeparator));
     }
     minimalSize = std::max(1.0, minimalSize);
-    lower = std::max(lower, static_cast<double>(std::min(span * minimalSize / length, static_cast<long double>(DBL_MAX))));
+    lower =
+        std::max(lower, static_cast<double>(std::min(span * minimalSize / length, static_cast<long double>(DBL_MAX))));
 
-    double step = settings.Increment > 0 && settings.Increment >= lower ? settings.Increment
-                                                                         : NiceStepAtLeast(std::max(lower, settings.Increment));
+    double step = settings.Increment > 0 && settings.Increment >= lower
+                      ? settings.Increment
+                      : NiceStepAtLeast(std::max(lower, settings.Increment));
     Placement last;
     for (int i = 0; i < MaxCandidates && step < DBL_MAX; ++i) {
         last = PlaceLabels(map, step, settings, measure);

@@ -14,7 +14,7 @@ struct TLabelMeasure {
 };
 
 struct TLabelSettings {
-    double Increment = 0.0;   // smallest allowed step, 0 = free
+    double Increment = 0.0;  // smallest allowed step, 0 = free
     int SeparationPercent = 10;
     bool Horizontal = true;
     // Pixel interval (along the axis) the label texts must stay within.
@@ -28,13 +28,13 @@ struct TAxisLabel {
     double Value = 0.0;
     double Pixel = 0.0;
     QString Text;
-    double Size = 0.0;   // extent along the axis in pixels
-    bool Shown = true;   // false where the text would not fit within the limits
+    double Size = 0.0;  // extent along the axis in pixels
+    bool Shown = true;  // false where the text would not fit within the limits
 };
 
 struct TAxisLabels {
-    double Step = 0.0;              // 0 when the axis has no label positions
-    std::vector<TAxisLabel> Labels; // every multiple of Step in the range
+    double Step = 0.0;               // 0 when the axis has no label positions
+    std::vector<TAxisLabel> Labels;  // every multiple of Step in the range
 };
 
 // The smallest step of the 1-2-5 progression (…, 0.1, 0.2, 0.5, 1, 2, 5, 10, …)
@@ -43,5 +43,4 @@ double NiceStepAtLeast(double value);
 
 // Chooses the label step: never below Increment, at least the format's
 // resolution, and enlarged until neighbouring labels keep the separation.
-TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& settings,
-                              const TLabelMeasure& measure);
+TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& settings, const TLabelMeasure& measure);

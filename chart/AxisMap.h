@@ -8,8 +8,8 @@
 // order in which an AxisArray is initialised.
 enum class AxisPosition { Bottom, Top, Left, Right };
 
-inline constexpr std::array<AxisPosition, 4> AxisPositions{AxisPosition::Bottom, AxisPosition::Top,
-                                                           AxisPosition::Left, AxisPosition::Right};
+inline constexpr std::array<AxisPosition, 4> AxisPositions{AxisPosition::Bottom, AxisPosition::Top, AxisPosition::Left,
+                                                           AxisPosition::Right};
 
 // One value per axis, looked up by position: AxisArray<T> a{bottom, top,
 // left, right}; a[AxisPosition::Left].

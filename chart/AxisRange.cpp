@@ -37,14 +37,13 @@ long double CollapsedHalfWidth(long double value)
 
 double ClampFinite(long double v)
 {
-    return static_cast<double>(std::clamp(v, -static_cast<long double>(DBL_MAX),
-                                          static_cast<long double>(DBL_MAX)));
+    return static_cast<double>(std::clamp(v, -static_cast<long double>(DBL_MAX), static_cast<long double>(DBL_MAX)));
 }
 
-} // namespace
+}  // namespace
 
-TAxisRange ComputeAxisRange(const TAxisScale& scale, const TDataExtent& data, double lowMargin,
-                            double highMargin, double pixelLength)
+TAxisRange ComputeAxisRange(const TAxisScale& scale, const TDataExtent& data, double lowMargin, double highMargin,
+                            double pixelLength)
 {
     const bool autoLow = scale.Automatic || scale.AutomaticMinimum;
     const bool autoHigh = scale.Automatic || scale.AutomaticMaximum;

@@ -27,5 +27,5 @@ struct TAxisRange {
 // from the data, widened so that lowMargin / highMargin pixels stay free at
 // the ends of an axis pixelLength pixels long. Always returns a finite range
 // with Minimum < Maximum, whatever the data (empty, one value, huge, tiny).
-TAxisRange ComputeAxisRange(const TAxisScale& scale, const TDataExtent& data,
-                            double lowMargin, double highMargin, double pixelLength);
+TAxisRange ComputeAxisRange(const TAxisScale& scale, const TDataExtent& data, double lowMargin, double highMargin,
+                            double pixelLength);

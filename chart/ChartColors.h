@@ -21,4 +21,7 @@ inline const QColor clGray{128, 128, 128};
 // It stands for the series colour at drawing time.
 inline const QColor clDefault{};
 
-inline bool IsDefaultColor(const QColor& c) { return !c.isValid(); }
+inline bool IsDefaultColor(const QColor& c)
+{
+    return !c.isValid();
+}

@@ -75,7 +75,7 @@ double WidestShown(const TAxisLabels& labels, const TLabelMeasure& measure)
     return widest;
 }
 
-} // namespace
+}  // namespace
 
 TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
 {
@@ -110,10 +110,10 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     bottom = std::max(bottom, top);
 
     // The vertical axis first: its label widths decide where the plot starts.
-    const DataAndMargins yData = CollectData(input.Series, false, LineReach(bottomAxis),
-                                             LineReach(*input.Axes[AxisPosition::Top]));
-    const TAxisRange yRange = ComputeAxisRange(leftAxis.Scale(), yData.Extent, yData.LowMargin, yData.HighMargin,
-                                               bottom - top);
+    const DataAndMargins yData =
+        CollectData(input.Series, false, LineReach(bottomAxis), LineReach(*input.Axes[AxisPosition::Top]));
+    const TAxisRange yRange =
+        ComputeAxisRange(leftAxis.Scale(), yData.Extent, yData.LowMargin, yData.HighMargin, bottom - top);
     TAxisLayout& leftLayout = layout.Axes[AxisPosition::Left];
     leftLayout.Used = leftAxis.Visible;
     leftLayout.Map = TAxisMap(yRange.Minimum, yRange.Maximum, bottom, top);
@@ -128,10 +128,10 @@ TChartLayout ComputeChartLayout(const TChartLayoutInput& input)
     }
     right = std::max(right, left);
 
-    const DataAndMargins xData = CollectData(input.Series, true, LineReach(leftAxis),
-                                             LineReach(*input.Axes[AxisPosition::Right]));
-    const TAxisRange xRange = ComputeAxisRange(bottomAxis.Scale(), xData.Extent, xData.LowMargin, xData.HighMargin,
-                                               right - left);
+    const DataAndMargins xData =
+        CollectData(input.Series, true, LineReach(leftAxis), LineReach(*input.Axes[AxisPosition::Right]));
+    const TAxisRange xRange =
+        ComputeAxisRange(bottomAxis.Scale(), xData.Extent, xData.LowMargin, xData.HighMargin, right - left);
     TAxisLayout& bottomLayout = layout.Axes[AxisPosition::Bottom];
     bottomLayout.Used = bottomAxis.Visible;
     bottomLayout.Map = TAxisMap(xRange.Minimum, xRange.Maximum, left, right);

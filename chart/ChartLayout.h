@@ -20,20 +20,20 @@ using ChartAxes = AxisArray<const TChartAxis*>;
 struct TChartLayoutInput {
     int Width = 0;
     int Height = 0;
-    int Frame = 0; // bevel and border pixels on each side of the panel
+    int Frame = 0;  // bevel and border pixels on each side of the panel
     int MarginLeft = 0;
     int MarginTop = 0;
     int MarginRight = 0;
     int MarginBottom = 0;
     ChartAxes Axes{};
-    std::vector<const TLineSeries*> Series;   // all drawn against bottom and left
+    std::vector<const TLineSeries*> Series;  // all drawn against bottom and left
     TLabelMeasure Measure;
     QString GroupSeparator = QStringLiteral(",");
     QString DecimalSeparator = QStringLiteral(".");
 };
 
 struct TAxisLayout {
-    bool Used = false; // some series is drawn against it: labels, ticks, grid
+    bool Used = false;  // some series is drawn against it: labels, ticks, grid
     TAxisMap Map;
     TAxisLabels Labels;
 };
@@ -42,8 +42,8 @@ struct TChartLayout {
     QRect Panel;  // inside bevel and border
     QRectF Plot;  // the plotting rectangle
     AxisArray<TAxisLayout> Axes;
-    QRect Readout; // where the pointer's value readout goes
-    double LabelGap = 2.0; // pixels between a tick and its label
+    QRect Readout;          // where the pointer's value readout goes
+    double LabelGap = 2.0;  // pixels between a tick and its label
 
     const TAxisLayout& Bottom() const { return Axes[AxisPosition::Bottom]; }
     const TAxisLayout& Top() const { return Axes[AxisPosition::Top]; }

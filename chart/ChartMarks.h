@@ -13,8 +13,8 @@
 // value labels, TSeriesMarks.)
 struct ChartMark {
     enum class Shape {
-        VerticalLine, // a thin dotted line at X across the whole plot; Y is unused
-        Ring,         // a small circle around (X, Y)
+        VerticalLine,  // a thin dotted line at X across the whole plot; Y is unused
+        Ring,          // a small circle around (X, Y)
     };
 
     Shape Kind = Shape::Ring;

@@ -17,12 +17,18 @@ namespace {
 Qt::PenStyle QtPenStyle(TPenStyle style)
 {
     switch (style) {
-    case psSolid: return Qt::SolidLine;
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psDashDot: return Qt::DashDotLine;
-    case psDashDotDot: return Qt::DashDotDotLine;
-    case psClear: return Qt::NoPen;
+    case psSolid:
+        return Qt::SolidLine;
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
     }
     return Qt::SolidLine;
 }
@@ -93,7 +99,8 @@ std::vector<double> GridPositions(const TAxisLayout& axis, bool centered)
             positions.push_back(label.Pixel);
         return positions;
     }
-    const double halfStep = axis.Map.ToPixel(labels.Labels.front().Value + labels.Step / 2) - labels.Labels.front().Pixel;
+    const double halfStep =
+        axis.Map.ToPixel(labels.Labels.front().Value + labels.Step / 2) - labels.Labels.front().Pixel;
     const double low = std::min(axis.Map.StartPixel(), axis.Map.EndPixel());
     const double high = std::max(axis.Map.StartPixel(), axis.Map.EndPixel());
     for (double p : {labels.Labels.front().Pixel - halfStep})
@@ -116,10 +123,14 @@ struct AxisGeometry {
 AxisGeometry GeometryOf(AxisPosition position, const QRectF& plot)
 {
     switch (position) {
-    case AxisPosition::Bottom: return {plot.bottom(), +1};
-    case AxisPosition::Top: return {plot.top(), -1};
-    case AxisPosition::Left: return {plot.left(), -1};
-    case AxisPosition::Right: return {plot.right(), +1};
+    case AxisPosition::Bottom:
+        return {plot.bottom(), +1};
+    case AxisPosition::Top:
+        return {plot.top(), -1};
+    case AxisPosition::Left:
+        return {plot.left(), -1};
+    case AxisPosition::Right:
+        return {plot.right(), +1};
     }
     return {plot.bottom(), +1};
 }
@@ -132,14 +143,15 @@ bool FillsThinLines(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
     const QTransform transform = painter.deviceTransform();
-    return engine != nullptr && engine->type() == QPaintEngine::Raster && !painter.testRenderHint(QPainter::Antialiasing) &&
-           transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
-           transform.dy() == std::floor(transform.dy());
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           !painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
 }
 
 bool IsThinSolid(const QPen& pen)
 {
-    return pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.widthF() <= 1 && pen.brush().style() == Qt::SolidPattern;
+    return pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.widthF() <= 1 &&
+           pen.brush().style() == Qt::SolidPattern;
 }
 
 // A line with the painter's pen, vertical at x = across or horizontal at
@@ -150,14 +162,15 @@ void DrawStraightLine(QPainter& painter, bool vertical, double across, double fr
 {
     const double low = std::min(from, to);
     const double high = std::max(from, to);
-    constexpr double reach = 1e6; // whole pixels convert to int safely
+    constexpr double reach = 1e6;  // whole pixels convert to int safely
     if (high > low && std::fabs(across) < reach && std::fabs(low) < reach && std::fabs(high) < reach &&
         IsThinSolid(painter.pen()) && FillsThinLines(painter)) {
         const int line = static_cast<int>(std::floor(across));
         const int first = static_cast<int>(std::floor(low + 0.5));
         const int length = static_cast<int>(std::floor(high + 0.5)) - first;
         if (length > 0)
-            painter.fillRect(vertical ? QRect(line, first, 1, length) : QRect(first, line, length, 1), painter.pen().color());
+            painter.fillRect(vertical ? QRect(line, first, 1, length) : QRect(first, line, length, 1),
+                             painter.pen().color());
         return;
     }
     if (vertical)
@@ -260,7 +273,7 @@ void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF
         if (!pointer.Pen.Visible || pointer.Pen.Style == psClear)
             return;
         QPen pen = MakePen(color, pointer.Pen.Style, pointer.Pen.Width);
-        pen.setCapStyle(Qt::SquareCap); // strokes reach the marker's last pixel
+        pen.setCapStyle(Qt::SquareCap);  // strokes reach the marker's last pixel
         if (pointer.Style == psCross && IsThinSolid(pen) && FillsThinLines(painter)) {
             // `at` is on whole pixels: the two strokes cover exactly these.
             const int x = static_cast<int>(at.x());
@@ -313,7 +326,8 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& x
     std::vector<QPointF> points(static_cast<std::size_t>(count));
     std::vector<QColor> colors(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        points[static_cast<std::size_t>(i)] = QPointF(xMap.ToPixel(series.XValues.Value(i)), yMap.ToPixel(series.YValues.Value(i)));
+        points[static_cast<std::size_t>(i)] =
+            QPointF(xMap.ToPixel(series.XValues.Value(i)), yMap.ToPixel(series.YValues.Value(i)));
         colors[static_cast<std::size_t>(i)] = series.ValueColor(i);
     }
 
@@ -442,7 +456,7 @@ void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLa
     painter.restore();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -450,7 +464,7 @@ namespace {
 // the same few texts again, and shaping them is most of a layout's work.
 struct MeasuredWidths {
     QFont Font;
-    int Dpi = 0; // 0: the screen's
+    int Dpi = 0;  // 0: the screen's
     QHash<QString, double> Widths;
 };
 
@@ -469,19 +483,19 @@ std::shared_ptr<MeasuredWidths> WidthsFor(const QFont& font, int dpi)
     return kept.back();
 }
 
-} // namespace
+}  // namespace
 
 TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device)
 {
     const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
     TLabelMeasure measure;
     // The metrics depend on the device through its vertical resolution only.
-    measure.Width = [metrics, cache = WidthsFor(font, device != nullptr ? device->logicalDpiY() : 0)](
-                        const QString& text) {
+    measure.Width = [metrics,
+                     cache = WidthsFor(font, device != nullptr ? device->logicalDpiY() : 0)](const QString& text) {
         QHash<QString, double>& widths = cache->Widths;
         if (const auto found = widths.constFind(text); found != widths.constEnd())
             return *found;
-        if (widths.size() > 4096) // panning keeps producing new texts
+        if (widths.size() > 4096)  // panning keeps producing new texts
             widths.clear();
         const double width = metrics.horizontalAdvance(text);
         widths.insert(text, width);
@@ -492,8 +506,8 @@ TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device)
 }
 
 void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
-                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay,
-                const TChartLayout& layout, const QRect& target)
+                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay, const TChartLayout& layout,
+                const QRect& target)
 {
     painter.save();
     // The layout is in the target's own coordinates.

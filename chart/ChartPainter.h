@@ -23,8 +23,8 @@ TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device);
 // The layout must have been computed for the target's size (it is in the
 // target's own coordinates); nothing is painted outside the target.
 void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
-                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay,
-                const TChartLayout& layout, const QRect& target);
+                const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay, const TChartLayout& layout,
+                const QRect& target);
 
 // The pointer's value readout, right-aligned in the strip above the plot.
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text);

@@ -105,7 +105,7 @@ std::pair<double, double> NarrowedRange(double shownMinimum, double shownMaximum
     return {std::nextafter(high, shownMinimum), high};
 }
 
-} // namespace
+}  // namespace
 
 void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from, QPoint to, TZoomState& zoom)
 {

@@ -85,12 +85,11 @@ private:
 
 // Sets every axis to the value range under the pixel rectangle (corners from
 // and to), saving the scales first if they are the restored ones.
-void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from, QPoint to,
-                TZoomState& zoom);
+void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from, QPoint to, TZoomState& zoom);
 
 // Shifts the axes so the drawing follows a pointer move of delta pixels.
-void PanAxes(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint delta, bool horizontal,
-             bool vertical, TZoomState& zoom);
+void PanAxes(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint delta, bool horizontal, bool vertical,
+             TZoomState& zoom);
 
 // The left-drag zoom rectangle.
 void PaintRubberBand(QPainter& painter, const QRect& band);

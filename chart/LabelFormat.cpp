@@ -43,7 +43,7 @@ QString Scientific(double value, const QString& decimalSeparator)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString FormatChartValue(double value, const QString& groupSeparator, const QString& decimalSeparator)
 {

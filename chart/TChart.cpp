@@ -6,10 +6,10 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QPaintEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <exception>
 
@@ -17,7 +17,7 @@ namespace {
 
 // Series added without a colour of their own get these in turn.
 const QColor SeriesPalette[] = {
-    QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0), QColor(0, 0, 255),
+    QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(255, 255, 0), QColor(0, 0, 255),
     QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
 };
 
@@ -32,7 +32,7 @@ void SwallowErrors(F&& f)
     }
 }
 
-} // namespace
+}  // namespace
 
 TChart::TChart(QWidget* parent)
     : QWidget(parent),
@@ -51,10 +51,10 @@ TChart::TChart(QWidget* parent)
     TZoomState::Axes axes;
     for (AxisPosition position : AxisPositions)
         axes[position] = Axis(position);
-    Zoomer = new ChartZoomer({this, axes, [this] { return Layout(); }, [this] { return AllowZoom; },
-                              [this] { return AllowPanning; }});
+    Zoomer = new ChartZoomer(
+        {this, axes, [this] { return Layout(); }, [this] { return AllowZoom; }, [this] { return AllowPanning; }});
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true); // for the value readout
+    setMouseTracking(true);  // for the value readout
     FollowParent();
 }
 
@@ -115,7 +115,8 @@ std::vector<const TLineSeries*> TChart::PaintedSeries() const
 
 TChartLayout TChart::Layout() const
 {
-    return ComputeChartLayout(ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
+    return ComputeChartLayout(
+        ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
 }
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
@@ -123,8 +124,8 @@ void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
     const ChartLook& look = chart;
     const ChartAxes axes = chart.PaintedAxes();
     const std::vector<const TLineSeries*> series = chart.PaintedSeries();
-    const TChartLayout layout = ComputeChartLayout(
-        ChartLayoutInput(look, axes, series, target.size(), MeasureOn(look.Font, painter.device())));
+    const TChartLayout layout =
+        ComputeChartLayout(ChartLayoutInput(look, axes, series, target.size(), MeasureOn(look.Font, painter.device())));
     PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
 }
 
@@ -158,7 +159,7 @@ void TChart::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         const bool readoutOnly = HoverLayoutKept && HoverLayoutKept->Readout.contains(event->rect()) &&
                                  HoverBackdrop.size() == size() * devicePixelRatio();
-        if (!readoutOnly) // painting it whole means the chart may have changed
+        if (!readoutOnly)  // painting it whole means the chart may have changed
             ForgetHover();
         const TChartLayout layout = readoutOnly ? *HoverLayoutKept : Layout();
         if (readoutOnly)

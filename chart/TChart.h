@@ -42,8 +42,8 @@ public:
     TChartTitle Foot;
     TChartLegend Legend;
 
-    TAlign Align = alNone; // alClient: keep filling the parent's client area
-    bool View3D = true;    // only the 2-D view is drawn
+    TAlign Align = alNone;  // alClient: keep filling the parent's client area
+    bool View3D = true;     // only the 2-D view is drawn
     bool AllowZoom = true;
     TPanningMode AllowPanning = pmBoth;
 

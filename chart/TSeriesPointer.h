@@ -7,8 +7,8 @@
 // The marker drawn at each point of a series.
 struct TSeriesPointer {
     TSeriesPointerStyle Style = psRectangle;
-    int HorizSize = 4; // half-width in pixels
-    int VertSize = 4;  // half-height in pixels
+    int HorizSize = 4;  // half-width in pixels
+    int VertSize = 4;   // half-height in pixels
     bool Visible = false;
     // Keep HorizSize + 1 / VertSize + 1 pixels free at the axis ends so
     // markers at the extreme points show whole.

@@ -23,7 +23,8 @@ using namespace magcirc::solve;
 // Bad input ends the program with this status and nothing written.
 constexpr int kUsageStatus = 2;
 
-void Print(const QByteArray& bytes, std::FILE* stream) {
+void Print(const QByteArray& bytes, std::FILE* stream)
+{
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -31,7 +32,8 @@ void Print(const QByteArray& bytes, std::FILE* stream) {
 // The numbers were checked when the command line was read, so the build
 // can fail only by overflow; which options fed it shows from how far it
 // got: the abscissa line is drawn once all branch points are computed.
-CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series) {
+CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series)
+{
     try {
         return BuildCircuit(command.curve, branches, command.request, '.', series);
     } catch (const Error& error) {
@@ -41,28 +43,34 @@ CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branche
         if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
             throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
         }
-        throw Error("параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
-                    "за пределы чисел двойной точности");
+        throw Error(
+            "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
+            "за пределы чисел двойной точности");
     }
 }
 
 // The offscreen platform's notes (a missing runtime folder, say) mean
 // nothing to a script reading stderr, which holds the tool's own messages.
-void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) Print(message.toUtf8() + '\n', stderr);
+void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Print(message.toUtf8() + '\n', stderr);
 }
 
-bool AsksForPictures(int argc, char** argv) {
+bool AsksForPictures(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         for (const std::string_view option : {"--chart", "-chart", "--report", "-report"}) {
-            if (argument == option || argument.starts_with(std::string(option) + "=")) return true;
+            if (argument == option || argument.starts_with(std::string(option) + "="))
+                return true;
         }
     }
     return false;
 }
 
-int Run(const QStringList& arguments) {
+int Run(const QStringList& arguments)
+{
     const SolveCommand command = ParseSolveCommand(arguments);
     switch (command.action) {
     case Action::Help:
@@ -81,24 +89,31 @@ int Run(const QStringList& arguments) {
     const OperatingPointSolution solution = SolveOperatingPoint(build);
     const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
     // Every file is made and its place checked before the first is written.
-    if (!command.chartPath.isEmpty()) CheckPictureFile(QStringLiteral("chart"), command.chartPath);
-    if (!command.reportPath.isEmpty()) CheckPictureFile(QStringLiteral("report"), command.reportPath);
+    if (!command.chartPath.isEmpty())
+        CheckPictureFile(QStringLiteral("chart"), command.chartPath);
+    if (!command.reportPath.isEmpty())
+        CheckPictureFile(QStringLiteral("report"), command.reportPath);
     const PictureFiles pictures = MakePictureFiles(command, series, solution);
-    if (!command.seriesPath.isEmpty()) WriteSeriesFile(command.seriesPath, SeriesCsv(series));
-    if (!command.chartPath.isEmpty()) WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
-    if (!command.reportPath.isEmpty()) WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
+    if (!command.seriesPath.isEmpty())
+        WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+    if (!command.chartPath.isEmpty())
+        WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
+    if (!command.reportPath.isEmpty())
+        WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
     Print(report, stdout);
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Only the pictures need the GUI's fonts and widgets; they are painted
     // offscreen, so no display is needed.
     std::unique_ptr<QCoreApplication> application;
     if (AsksForPictures(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(KeepSeriousQtMessages);
         application = std::make_unique<QApplication>(argc, argv);
     } else {

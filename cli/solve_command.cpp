@@ -7,9 +7,9 @@
 #include <array>
 #include <optional>
 
-#include "core/messages.h"
 #include "core/default_circuit.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/steel_curves.h"
 #include "io/kns_file.h"
@@ -33,7 +33,8 @@ struct NumericOption {
 
 const std::array<NumericOption, 5> kNumericOptions{{
     {"gap", "воздушные зазоры δL, мм", &CircuitParameters::GapLength, &CircuitFieldTexts::GapLength},
-    {"length", "средние длины стальных участков L, м", &CircuitParameters::SteelLength, &CircuitFieldTexts::SteelLength},
+    {"length", "средние длины стальных участков L, м", &CircuitParameters::SteelLength,
+     &CircuitFieldTexts::SteelLength},
     {"mmf", "магнитодвижущие силы F, А", &CircuitParameters::Mmf, &CircuitFieldTexts::Mmf},
     {"area", "сечения S, см²", &CircuitParameters::CrossSection, &CircuitFieldTexts::CrossSection},
     {"weights", "коэффициенты K1, K2, K3 суммы потоков", &CircuitParameters::Weight, &CircuitFieldTexts::Weight},
@@ -54,30 +55,45 @@ const QString kVersionOption = QStringLiteral("version");
 
 const std::array<std::pair<const char*, int>, 2> kDirections{{{"down", kDirectionDown}, {"up", kDirectionUp}}};
 
-QString Dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+QString Dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
 
-[[noreturn]] void Fail(const QString& message) { throw Error(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message)
+{
+    throw Error(message.toStdString());
+}
 
-[[noreturn]] void FailOption(const QString& option, const QString& message) {
+[[noreturn]] void FailOption(const QString& option, const QString& message)
+{
     Fail(QStringLiteral("параметр ") + Dashed(option) + QStringLiteral(": ") + message);
 }
 
-QString Quoted(const QString& text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+QString Quoted(const QString& text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
 
-QString Joined(const std::array<double, kBranchCount>& values) {
+QString Joined(const std::array<double, kBranchCount>& values)
+{
     QStringList texts;
-    for (const double value : values) texts << QString::fromStdString(FormatGeneral(value, kDecimalPoint));
+    for (const double value : values)
+        texts << QString::fromStdString(FormatGeneral(value, kDecimalPoint));
     return texts.join(QLatin1Char(','));
 }
 
-QString SteelKeys() {
+QString SteelKeys()
+{
     QStringList keys;
-    for (const SteelCurve& steel : SteelCurves()) keys << QString::fromUtf8(steel.Key.data(), steel.Key.size());
+    for (const SteelCurve& steel : SteelCurves())
+        keys << QString::fromUtf8(steel.Key.data(), steel.Key.size());
     return keys.join(QStringLiteral(", "));
 }
 
 // One value per branch, separated by commas.
-QStringList BranchValues(const QString& option, const QString& text) {
+QStringList BranchValues(const QString& option, const QString& text)
+{
     const QStringList values = text.split(QLatin1Char(','));
     if (values.size() != kBranchCount) {
         FailOption(option, QStringLiteral("нужно %1 значения через запятую, по одному на ветвь, а задано %2 "
@@ -90,7 +106,8 @@ QStringList BranchValues(const QString& option, const QString& text) {
 
 // Checked here, so that the build later parses the very same texts without
 // fail and a bad one is reported with the option that holds it.
-void CheckNumber(const QString& option, const QString& text) {
+void CheckNumber(const QString& option, const QString& text)
+{
     try {
         ParseFloat(text.toStdString(), kDecimalPoint);
     } catch (const Error& error) {
@@ -102,10 +119,12 @@ void CheckNumber(const QString& option, const QString& text) {
     }
 }
 
-int DirectionIndex(const QString& text) {
+int DirectionIndex(const QString& text)
+{
     const QString value = text.trimmed();
     for (const auto& [name, index] : kDirections) {
-        if (value == QLatin1String(name)) return index;
+        if (value == QLatin1String(name))
+            return index;
     }
     FailOption(kDirectionOption,
                Quoted(value) + QStringLiteral(" — неизвестное направление; допустимы down (вниз) и up (вверх)"));
@@ -113,7 +132,8 @@ int DirectionIndex(const QString& text) {
 
 // A curve file is used as its record holds it, bit for bit, as the window
 // holds a loaded curve whose point count it already shows.
-MagnetizationCurve CurveFromRecord(const KnsRecord& record) {
+MagnetizationCurve CurveFromRecord(const KnsRecord& record)
+{
     MagnetizationCurve curve;
     curve.CurvePointCount = record.Count;
     curve.CurveLastIndex = 2 * record.Count;
@@ -124,20 +144,23 @@ MagnetizationCurve CurveFromRecord(const KnsRecord& record) {
     return curve;
 }
 
-void ReadCurveFile(const QString& path, SolveCommand& command) {
+void ReadCurveFile(const QString& path, SolveCommand& command)
+{
     KnsRecord record;
     try {
         ReadKnsFile(path, record);
     } catch (const Error& error) {
         QString reason = QString::fromStdString(error.what());
-        if (!reason.isEmpty()) reason[0] = reason[0].toLower();
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
         FailOption(kCurveOption, reason);
     }
     command.curve = CurveFromRecord(record);
     command.curveName = path;
 }
 
-void UseSteel(const QString& key, SolveCommand& command) {
+void UseSteel(const QString& key, SolveCommand& command)
+{
     const std::optional<SteelCurve> steel = FindSteelCurve(key.toStdString());
     if (!steel) {
         FailOption(kSteelOption, Quoted(key) + QStringLiteral(" — неизвестная кривая; допустимы ") + SteelKeys());
@@ -147,7 +170,8 @@ void UseSteel(const QString& key, SolveCommand& command) {
 }
 
 // Lines of at most 78 characters, broken at blanks.
-QString Wrapped(const QString& paragraph) {
+QString Wrapped(const QString& paragraph)
+{
     QString text;
     QString line;
     for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -161,7 +185,8 @@ QString Wrapped(const QString& paragraph) {
 }
 
 // "WxH" in pixels, each side from 1 to kMaxChartSide.
-void ReadChartSize(const QString& text, SolveCommand& command) {
+void ReadChartSize(const QString& text, SolveCommand& command)
+{
     const QStringList sides = text.trimmed().split(QLatin1Char('x'));
     bool wide = false;
     bool high = false;
@@ -169,8 +194,8 @@ void ReadChartSize(const QString& text, SolveCommand& command) {
     const int height = sides.size() == 2 ? sides[1].toInt(&high) : 0;
     if (!wide || !high || width < 1 || height < 1 || width > kMaxChartSide || height > kMaxChartSide) {
         FailOption(kSizeOption, Quoted(text) + QStringLiteral(" — размер пишется как ШИРИНАxВЫСОТА в точках, "
-                                                             "от 1 до %1, например 688x453")
-                                                  .arg(kMaxChartSide));
+                                                              "от 1 до %1, например 688x453")
+                                                   .arg(kMaxChartSide));
     }
     command.chartWidth = width;
     command.chartHeight = height;
@@ -181,24 +206,29 @@ struct Parser {
     QStringList valueOptions;
     QStringList flagOptions;
 
-    Parser() {
+    Parser()
+    {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        for (const NumericOption& option : kNumericOptions) AddValue(QString::fromLatin1(option.name));
-        for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption,
-                                    kSizeOption, kReportOption}) AddValue(name);
+        for (const NumericOption& option : kNumericOptions)
+            AddValue(QString::fromLatin1(option.name));
+        for (const QString& name :
+             {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption, kSizeOption, kReportOption})
+            AddValue(name);
         parser.addOption(QCommandLineOption(kJsonOption));
         parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption}));
         parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), kVersionOption}));
         flagOptions << kJsonOption << kHelpOption << kVersionOption;
     }
 
-    void AddValue(const QString& name) {
+    void AddValue(const QString& name)
+    {
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
         valueOptions << name;
     }
 
     // QCommandLineParser explains in English; say the same in Russian.
-    [[noreturn]] void FailParse(const QStringList& arguments) const {
+    [[noreturn]] void FailParse(const QStringList& arguments) const
+    {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             Fail(QStringLiteral("неизвестный параметр ") + Dashed(unknown.first()) +
@@ -213,7 +243,8 @@ struct Parser {
         }
         const QString last = arguments.last();
         for (const QString& name : valueOptions) {
-            if (last == Dashed(name)) FailOption(name, QStringLiteral("не указано значение"));
+            if (last == Dashed(name))
+                FailOption(name, QStringLiteral("не указано значение"));
         }
         Fail(QStringLiteral("неверная командная строка: ") + parser.errorText());
     }
@@ -221,9 +252,11 @@ struct Parser {
 
 }  // namespace
 
-SolveCommand ParseSolveCommand(const QStringList& arguments) {
+SolveCommand ParseSolveCommand(const QStringList& arguments)
+{
     Parser p;
-    if (!p.parser.parse(arguments)) p.FailParse(arguments);
+    if (!p.parser.parse(arguments))
+        p.FailParse(arguments);
     QCommandLineParser& parser = p.parser;
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("лишний аргумент ") + Quoted(parser.positionalArguments().first()) +
@@ -245,17 +278,20 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
         QStringList texts;
         if (parser.isSet(name)) {
             texts = BranchValues(name, parser.value(name));
-            for (const QString& text : texts) CheckNumber(name, text);
+            for (const QString& text : texts)
+                CheckNumber(name, text);
         } else {
             texts = Joined(kDefaultCircuitParameters.*option.defaults).split(QLatin1Char(','));
         }
-        for (int k = 0; k < kBranchCount; ++k) (command.request.fields.*option.texts)[k] = texts[k].toStdString();
+        for (int k = 0; k < kBranchCount; ++k)
+            (command.request.fields.*option.texts)[k] = texts[k].toStdString();
     }
 
     command.request.directionIndex = kDefaultDirectionIndex;
     if (parser.isSet(kDirectionOption)) {
         const QStringList texts = BranchValues(kDirectionOption, parser.value(kDirectionOption));
-        for (int k = 0; k < kBranchCount; ++k) command.request.directionIndex[k] = DirectionIndex(texts[k]);
+        for (int k = 0; k < kBranchCount; ++k)
+            command.request.directionIndex[k] = DirectionIndex(texts[k]);
     }
 
     if (parser.isSet(kCurveOption) && parser.isSet(kSteelOption)) {
@@ -270,24 +306,28 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
     command.json = parser.isSet(kJsonOption);
     if (parser.isSet(kSeriesOption)) {
         command.seriesPath = parser.value(kSeriesOption);
-        if (command.seriesPath.isEmpty()) FailOption(kSeriesOption, QStringLiteral("не указано имя файла"));
+        if (command.seriesPath.isEmpty())
+            FailOption(kSeriesOption, QStringLiteral("не указано имя файла"));
     }
     if (parser.isSet(kChartOption)) {
         command.chartPath = parser.value(kChartOption);
         const QString suffix = QFileInfo(command.chartPath).suffix().toLower();
-        if (command.chartPath.isEmpty()) FailOption(kChartOption, QStringLiteral("не указано имя файла"));
+        if (command.chartPath.isEmpty())
+            FailOption(kChartOption, QStringLiteral("не указано имя файла"));
         if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
             FailOption(kChartOption, Quoted(command.chartPath) +
                                          QStringLiteral(" — тип рисунка задаётся расширением .png, .svg или .pdf"));
         }
     }
     if (parser.isSet(kSizeOption)) {
-        if (!parser.isSet(kChartOption)) FailOption(kSizeOption, QStringLiteral("размер задаётся только вместе с --chart"));
+        if (!parser.isSet(kChartOption))
+            FailOption(kSizeOption, QStringLiteral("размер задаётся только вместе с --chart"));
         ReadChartSize(parser.value(kSizeOption), command);
     }
     if (parser.isSet(kReportOption)) {
         command.reportPath = parser.value(kReportOption);
-        if (command.reportPath.isEmpty()) FailOption(kReportOption, QStringLiteral("не указано имя файла"));
+        if (command.reportPath.isEmpty())
+            FailOption(kReportOption, QStringLiteral("не указано имя файла"));
         if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
             FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
         }
@@ -295,7 +335,8 @@ SolveCommand ParseSolveCommand(const QStringList& arguments) {
     return command;
 }
 
-QString HelpText() {
+QString HelpText()
+{
     QString text = QStringLiteral(
         "Использование: magcirc-solve [параметры]\n"
         "\n"
@@ -339,6 +380,9 @@ QString HelpText() {
     return text;
 }
 
-QString VersionText() { return QStringLiteral("magcirc-solve " MAGCIRC_VERSION "\n"); }
+QString VersionText()
+{
+    return QStringLiteral("magcirc-solve " MAGCIRC_VERSION "\n");
+}
 
 }  // namespace magcirc::solve

@@ -18,11 +18,11 @@ struct SolveCommand {
     // circuit the program starts with.
     BuildRequest request;
     MagnetizationCurve curve;
-    QString curveName;   // for the report: a steel's name or the file's path
+    QString curveName;  // for the report: a steel's name or the file's path
     bool json = false;
-    QString seriesPath;  // empty: no series file
-    QString chartPath;   // empty: no chart picture; else ends in .png, .svg or .pdf
-    int chartWidth = 688;   // the chart window's chart
+    QString seriesPath;    // empty: no series file
+    QString chartPath;     // empty: no chart picture; else ends in .png, .svg or .pdf
+    int chartWidth = 688;  // the chart window's chart
     int chartHeight = 453;
     QString reportPath;  // empty: no report
 };

@@ -57,8 +57,8 @@ namespace {
 void CheckPictureFile(const QString& option, const QString& path)
 {
     if (const std::string why = WhyCannotSaveTo(path); !why.empty())
-        FailWrite(option, FillMessage(messages::ExportRefused, {{"file", QDir::toNativeSeparators(path).toStdString()},
-                                                                {"reason", why}}));
+        FailWrite(option, FillMessage(messages::ExportRefused,
+                                      {{"file", QDir::toNativeSeparators(path).toStdString()}, {"reason", why}}));
 }
 
 void WritePictureFile(const QString& option, const QString& path, const QByteArray& content)

@@ -20,17 +20,23 @@ namespace magcirc::solve {
 namespace {
 
 // Names for scripts, in the chart's series order.
-const std::array<const char*, kCharacteristicsSeriesCount> kSeriesNames{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
+const std::array<const char*, kCharacteristicsSeriesCount> kSeriesNames{"phi1", "phi2",     "phi3",
+                                                                        "sum",  "abscissa", "ordinate"};
 
-QString Number(double value) { return QString::fromStdString(FormatGeneral(value, '.')); }
+QString Number(double value)
+{
+    return QString::fromStdString(FormatGeneral(value, '.'));
+}
 
 // Columns padded to their widest cell; the first column is left-aligned,
 // the numbers right-aligned.
-QString Aligned(const std::vector<QStringList>& rows) {
+QString Aligned(const std::vector<QStringList>& rows)
+{
     std::vector<qsizetype> widths;
     for (const QStringList& row : rows) {
         widths.resize(std::max<std::size_t>(widths.size(), row.size()));
-        for (qsizetype c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], row[c].size());
     }
     QString text;
     for (const QStringList& row : rows) {
@@ -43,50 +49,58 @@ QString Aligned(const std::vector<QStringList>& rows) {
     return text;
 }
 
-QString PointTable(const OperatingPoint& point) {
-    std::vector<QStringList> rows{
-        {QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"), QStringLiteral("B, Тл"),
-         QStringLiteral("H, А/м")}};
+QString PointTable(const OperatingPoint& point)
+{
+    std::vector<QStringList> rows{{QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"),
+                                   QStringLiteral("B, Тл"), QStringLiteral("H, А/м")}};
     for (int k = 0; k < kBranchCount; ++k) {
         const BranchState& state = point.Branch[k];
-        rows.push_back({QString::number(k + 1), Number(state.Flux), Number(state.FluxWb), Number(state.B),
-                        Number(state.H)});
+        rows.push_back(
+            {QString::number(k + 1), Number(state.Flux), Number(state.FluxWb), Number(state.B), Number(state.H)});
     }
     return Aligned(rows);
 }
 
-QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member) {
+QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member)
+{
     QJsonArray values;
-    for (const BranchState& state : point.Branch) values.append(state.*member);
+    for (const BranchState& state : point.Branch)
+        values.append(state.*member);
     return values;
 }
 
 // The shortest text that reads back as the same double, a negative zero
 // included (Qt's shortest form drops its sign).
-QByteArray CsvNumber(double value) {
+QByteArray CsvNumber(double value)
+{
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return QByteArray(buffer, result.ptr - buffer);
 }
 
-QString Quoted(const QString& path) { return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»"); }
+QString Quoted(const QString& path)
+{
+    return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»");
+}
 
-[[noreturn]] void FailWrite(const QString& path, const QString& reason) {
-    throw Error((QStringLiteral("параметр --series: не удалось записать файл ") + Quoted(path) +
-                 QStringLiteral(": ") + reason)
-                    .toStdString());
+[[noreturn]] void FailWrite(const QString& path, const QString& reason)
+{
+    throw Error(
+        (QStringLiteral("параметр --series: не удалось записать файл ") + Quoted(path) + QStringLiteral(": ") + reason)
+            .toStdString());
 }
 
 }  // namespace
 
-SeriesRecorder::Points SeriesRecorder::ChartOrder(CharacteristicsSeries series) const {
+SeriesRecorder::Points SeriesRecorder::ChartOrder(CharacteristicsSeries series) const
+{
     Points points = points_.at(ChartIndex(series));
-    std::stable_sort(points.begin(), points.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return points;
 }
 
-QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution) {
+QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution)
+{
     QString text = QStringLiteral("Кривая намагничивания: ") + command.curveName + QLatin1Char('\n');
     const QString range = QStringLiteral("Um от ") + Number(solution.RangeFrom) + QStringLiteral(" до ") +
                           Number(solution.RangeTo) + QStringLiteral(" А");
@@ -96,7 +110,8 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
     for (std::size_t r = 0; r < count; ++r) {
         const OperatingPoint& point = solution.Points[r];
         text += QStringLiteral("\nРабочая точка");
-        if (count > 1) text += QStringLiteral(" %1 из %2").arg(r + 1).arg(count);
+        if (count > 1)
+            text += QStringLiteral(" %1 из %2").arg(r + 1).arg(count);
         text += QStringLiteral(": Um = ") + Number(point.Um) + QStringLiteral(" А (невязка суммы потоков ") +
                 Number(point.Residual) + QStringLiteral(" Тл·см²)\n");
         text += PointTable(point);
@@ -112,7 +127,8 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
     return text;
 }
 
-QByteArray JsonReport(const OperatingPointSolution& solution) {
+QByteArray JsonReport(const OperatingPointSolution& solution)
+{
     QJsonArray points;
     for (const OperatingPoint& point : solution.Points) {
         points.append(QJsonObject{
@@ -124,7 +140,8 @@ QByteArray JsonReport(const OperatingPointSolution& solution) {
         });
     }
     QJsonArray zeros;
-    for (const ZeroInterval& zero : solution.ZeroIntervals) zeros.append(QJsonArray{zero.From, zero.To});
+    for (const ZeroInterval& zero : solution.ZeroIntervals)
+        zeros.append(QJsonArray{zero.From, zero.To});
     const QJsonObject root{
         {QStringLiteral("operating_points"), points},
         {QStringLiteral("zero_intervals"), zeros},
@@ -133,7 +150,8 @@ QByteArray JsonReport(const OperatingPointSolution& solution) {
     return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QByteArray SeriesCsv(const SeriesRecorder& series) {
+QByteArray SeriesCsv(const SeriesRecorder& series)
+{
     QByteArray csv = "series,Um,flux\n";
     for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
         for (const auto& [um, flux] : series.ChartOrder(s)) {
@@ -143,22 +161,27 @@ QByteArray SeriesCsv(const SeriesRecorder& series) {
     return csv;
 }
 
-void WriteSeriesFile(const QString& path, const QByteArray& content) {
+void WriteSeriesFile(const QString& path, const QByteArray& content)
+{
     const QFileInfo target(path);
-    if (target.isDir()) FailWrite(path, QStringLiteral("это папка, а не файл"));
-    if (target.exists() && !target.isFile()) FailWrite(path, QStringLiteral("это не обычный файл"));
+    if (target.isDir())
+        FailWrite(path, QStringLiteral("это папка, а не файл"));
+    if (target.exists() && !target.isFile())
+        FailWrite(path, QStringLiteral("это не обычный файл"));
     if (!QFileInfo(target.absolutePath()).isDir()) {
         FailWrite(path, QStringLiteral("папка ") + Quoted(target.absolutePath()) + QStringLiteral(" не существует"));
     }
     QSaveFile file(path);
     // Unbuffered, so that a failed write shows here: Qt 6.4 renames the
     // temporary file even when the flush inside commit() fails.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) FailWrite(path, QStringLiteral("файл не удаётся создать"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        FailWrite(path, QStringLiteral("файл не удаётся создать"));
     if (file.write(content) != content.size()) {
         file.cancelWriting();
         FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
     }
-    if (!file.commit()) FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
+    if (!file.commit())
+        FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
 }
 
 }  // namespace magcirc::solve

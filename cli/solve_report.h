@@ -17,7 +17,6 @@
 
 namespace magcirc::solve {
 
-
 // The six series of the characteristics chart as the build fills them.
 class SeriesRecorder final : public BuildSink {
 public:

@@ -10,7 +10,8 @@
 #include "core/steel_curves.h"
 #include "io/kns_file.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: steel_curve_files <folder>\n");
         return 2;

@@ -8,7 +8,8 @@
 
 namespace magcirc {
 
-CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char decimalSeparator) {
+CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char decimalSeparator)
+{
     CircuitParameters parameters;
     for (const CircuitQuantity& quantity : kCircuitReadingOrder) {
         for (int k = 0; k < kBranchCount; ++k) {
@@ -18,10 +19,14 @@ CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char de
     return parameters;
 }
 
-double FluxSignFor(int directionItemIndex) { return directionItemIndex == 1 ? -1.0 : 1.0; }
+double FluxSignFor(int directionItemIndex)
+{
+    return directionItemIndex == 1 ? -1.0 : 1.0;
+}
 
 void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
-                        BranchCharacteristics& branches, int i) {
+                        BranchCharacteristics& branches, int i)
+{
     const double h = curve.CurveH[i];
     const double b = curve.CurveB[i];
     // The steel term, then the gap term B * dL / mu0 (dL in mm, hence 10000
@@ -36,8 +41,7 @@ void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters
         branches.BranchUm[k][i] = NarrowToDouble(t);
     }
     for (int k = 0; k < kBranchCount; ++k) {
-        const Extended flux =
-            (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
+        const Extended flux = (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
         branches.BranchFlux[k][i] = NarrowToDouble(flux);
     }
 }
@@ -47,28 +51,32 @@ namespace {
 // Runs the three tests in branch order; ties write the same value again, so
 // the outcome is the largest value, or 0 when nothing compares (NaN).
 template <typename Value>
-double LargestFinal(int lastIndex, Value value) {
+double LargestFinal(int lastIndex, Value value)
+{
     double extent = 0.0;
     for (int k = 0; k < kBranchCount; ++k) {
         const double mine = value(k, lastIndex);
         bool largest = true;
         for (int j = 0; j < kBranchCount; ++j) {
-            if (j != k && !(mine >= value(j, lastIndex))) largest = false;
+            if (j != k && !(mine >= value(j, lastIndex)))
+                largest = false;
         }
-        if (largest) extent = mine;
+        if (largest)
+            extent = mine;
     }
     return extent;
 }
 
 }  // namespace
 
-double ComputeUmExtent(const BranchCharacteristics& branches, int lastIndex) {
+double ComputeUmExtent(const BranchCharacteristics& branches, int lastIndex)
+{
     return LargestFinal(lastIndex, [&](int k, int a) { return branches.BranchUm[k][a]; });
 }
 
-double ComputeFluxExtent(const BranchCharacteristics& branches, int lastIndex) {
-    return LargestFinal(lastIndex,
-                        [&](int k, int a) { return std::fabs(branches.BranchFlux[k][a]); });
+double ComputeFluxExtent(const BranchCharacteristics& branches, int lastIndex)
+{
+    return LargestFinal(lastIndex, [&](int k, int a) { return std::fabs(branches.BranchFlux[k][a]); });
 }
 
 }  // namespace magcirc

@@ -18,13 +18,15 @@ constexpr Extended kFluxMargin = 0.5;
 
 }  // namespace
 
-void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
-              const BuildRequest& request, char decimalSeparator, BuildSink& sink) {
+void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, const BuildRequest& request,
+              char decimalSeparator, BuildSink& sink)
+{
     using enum CharacteristicsSeries;
     const auto drawn = [&](CharacteristicsSeries series) { return request.ticked[ChartIndex(series)]; };
 
     // The chart empties before any field is read, so a bad field leaves it empty.
-    for (const CharacteristicsSeries series : kAllCharacteristicsSeries) sink.ClearSeries(series);
+    for (const CharacteristicsSeries series : kAllCharacteristicsSeries)
+        sink.ClearSeries(series);
 
     const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
 
@@ -37,7 +39,8 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
         ComputeBranchPoint(curve, parameters, branches, i);
         for (int k = 0; k < kBranchCount; ++k) {
             const CharacteristicsSeries series = BranchSeries(k);
-            if (drawn(series)) sink.AddPoint(series, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
+            if (drawn(series))
+                sink.AddPoint(series, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
         }
     }
 
@@ -46,9 +49,10 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
     sink.AddPoint(AbscissaLine, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
 
     double fluxExtent = ComputeFluxExtent(branches, last);
-    fluxExtent = BuildSummedCharacteristic(
-        branches, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
-            if (drawn(Sum)) sink.AddPoint(Sum, point.Um, point.SummedFlux);
+    fluxExtent =
+        BuildSummedCharacteristic(branches, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
+            if (drawn(Sum))
+                sink.AddPoint(Sum, point.Um, point.SummedFlux);
         });
 
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));

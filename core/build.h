@@ -15,7 +15,7 @@ namespace magcirc {
 inline constexpr std::array<double, 7> kProbeVoltages{-150, -100, -50, 0, 50, 100, 150};
 
 struct BuildRequest {
-    CircuitFieldTexts fields;  // read in kCircuitReadingOrder
+    CircuitFieldTexts fields;                        // read in kCircuitReadingOrder
     std::array<int, kBranchCount> directionIndex{};  // item index of ComboBox1..3 (-1: none)
     // CheckBox1..4: whether the three branches and the sum are drawn, in the
     // chart's order (ChartIndex of Branch1..Sum).
@@ -33,7 +33,7 @@ public:
 
 // Throws Error on the first bad field or on overflow, keeping every effect
 // already handed to the sink and every value already stored in `branches`.
-void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
-              const BuildRequest& request, char decimalSeparator, BuildSink& sink);
+void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, const BuildRequest& request,
+              char decimalSeparator, BuildSink& sink);
 
 }  // namespace magcirc

@@ -19,7 +19,6 @@ inline constexpr CircuitParameters kDefaultCircuitParameters{
 // Item indices of the direction boxes: 0 "Вниз" (down), 1 "Вверх" (up).
 inline constexpr int kDirectionDown = 0;
 inline constexpr int kDirectionUp = 1;
-inline constexpr std::array<int, kBranchCount> kDefaultDirectionIndex{
-    kDirectionDown, kDirectionDown, kDirectionDown};
+inline constexpr std::array<int, kBranchCount> kDefaultDirectionIndex{kDirectionDown, kDirectionDown, kDirectionDown};
 
 }  // namespace magcirc

@@ -22,10 +22,13 @@ inline constexpr Extended kFourPi = 12.566370614359172954L;
 // is an overflow; a not-a-number can only come from an invalid operation
 // such as infinity times zero (no input text ever parses to one). An
 // infinity that was already infinite passes, as it would through the FPU.
-inline double NarrowToDouble(Extended value) {
+inline double NarrowToDouble(Extended value)
+{
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value)) throw Error(std::string(messages::FloatingPointOverflow.Text));
-    if (std::isnan(value)) throw Error(std::string(messages::InvalidFloatingPointOperation.Text));
+    if (std::isinf(stored) && !std::isinf(value))
+        throw Error(std::string(messages::FloatingPointOverflow.Text));
+    if (std::isnan(value))
+        throw Error(std::string(messages::InvalidFloatingPointOperation.Text));
     return stored;
 }
 

@@ -10,22 +10,22 @@
 namespace magcirc {
 
 // Index 10 - k holds the exact negation of index 10 + k.
-const std::array<double, 21> DefaultCurveH{
-    -1200, -800, -600, -400, -200, -120, -80, -60, -40, -20, 0,
-    20,    40,   60,   80,   120,  200,  400, 600, 800, 1200};
-const std::array<double, 21> DefaultCurveB{
-    -1.6, -1.57, -1.53, -1.47, -1.28, -1.14, -1.02, -0.93, -0.75, -0.22, 0,
-    0.22, 0.75,  0.93,  1.02,  1.14,  1.28,  1.47,  1.53,  1.57,  1.6};
+const std::array<double, 21> DefaultCurveH{-1200, -800, -600, -400, -200, -120, -80, -60, -40, -20, 0,
+                                           20,    40,   60,   80,   120,  200,  400, 600, 800, 1200};
+const std::array<double, 21> DefaultCurveB{-1.6, -1.57, -1.53, -1.47, -1.28, -1.14, -1.02, -0.93, -0.75, -0.22, 0,
+                                           0.22, 0.75,  0.93,  1.02,  1.14,  1.28,  1.47,  1.53,  1.57,  1.6};
 
 namespace {
 constexpr int kDefaultPointCount = 10;
 }  // namespace
 
-std::string PointCountOutOfRangeMessage(std::int32_t count) {
+std::string PointCountOutOfRangeMessage(std::int32_t count)
+{
     return FillMessage(messages::PointCountOutOfRange, {{"count", std::to_string(count)}});
 }
 
-void LoadDefaultCurve(MagnetizationCurve& curve) {
+void LoadDefaultCurve(MagnetizationCurve& curve)
+{
     curve.CurvePointCount = kDefaultPointCount;
     curve.CurveLastIndex = 2 * kDefaultPointCount;
     for (int i = 0; i <= curve.CurveLastIndex; ++i) {
@@ -34,7 +34,8 @@ void LoadDefaultCurve(MagnetizationCurve& curve) {
     }
 }
 
-void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSeparator) {
+void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSeparator)
+{
     table.SetCellText(0, 0, kCurveHeaderH);
     table.SetCellText(0, 1, kCurveHeaderB);
 
@@ -55,12 +56,14 @@ void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSepar
     LoadDefaultCurve(curve);
 }
 
-void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText,
-                      CurveTable& table, CurvePlot& plot, char decimalSeparator) {
+void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText, CurveTable& table, CurvePlot& plot,
+                      char decimalSeparator)
+{
     plot.ClearPoints();
 
     const std::int32_t n = ParseInteger(pointCountText);
-    if (n < 0 || n > kMaxPointCount) throw Error(PointCountOutOfRangeMessage(n));
+    if (n < 0 || n > kMaxPointCount)
+        throw Error(PointCountOutOfRangeMessage(n));
     curve.CurvePointCount = n;
     table.SetColumnCount(n + 2);
     curve.CurveLastIndex = 2 * n;
@@ -86,16 +89,19 @@ namespace {
 
 // Entry i of a curve of n points as the table shows it: n + k in column
 // k + 1 (the origin in column 1), n - k as that column's mirror image.
-std::string PointAsShown(int i, int n) {
+std::string PointAsShown(int i, int n)
+{
     const int k = i - n;
-    if (k >= 0) return FillMessage(messages::PointInColumn, {{"column", WholeNumberText(k + 1)}});
+    if (k >= 0)
+        return FillMessage(messages::PointInColumn, {{"column", WholeNumberText(k + 1)}});
     return FillMessage(messages::MirrorOfColumn, {{"column", WholeNumberText(1 - k)}});
 }
 
 // A finite value within 15 digits of the largest double prints rounded up
 // past it, and the text the table and the memo would show reads back as no
 // number at all.
-bool PrintsBeyondTheRange(const std::string& printed) {
+bool PrintsBeyondTheRange(const std::string& printed)
+{
     try {
         ParseFloat(printed, '.');
         return false;
@@ -106,12 +112,13 @@ bool PrintsBeyondTheRange(const std::string& printed) {
 
 }  // namespace
 
-std::string CurveValuesDefect(const CurveValues& values) {
+std::string CurveValuesDefect(const CurveValues& values)
+{
     const std::int32_t n = values.Count;
     if (n < 0 || n > kMaxPointCount) {
-        return FillMessage(messages::CountOutOfRange, {{"count", WholeNumberText(n)},
-                                                       {"min", WholeNumberText(0)},
-                                                       {"max", WholeNumberText(kMaxPointCount)}});
+        return FillMessage(
+            messages::CountOutOfRange,
+            {{"count", WholeNumberText(n)}, {"min", WholeNumberText(0)}, {"max", WholeNumberText(kMaxPointCount)}});
     }
     for (int i = 0; i <= 2 * n; ++i) {
         for (const auto& [name, value] : {std::pair{"H", values.H[i]}, std::pair{"B", values.B[i]}}) {
@@ -129,8 +136,8 @@ std::string CurveValuesDefect(const CurveValues& values) {
     return {};
 }
 
-void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, CurveApplySink& sink,
-                      char decimalSeparator) {
+void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, CurveApplySink& sink, char decimalSeparator)
+{
     if (const std::string defect = CurveValuesDefect(values); !defect.empty()) {
         throw Error(FillMessage(messages::CurveRefused, {{"reason", defect}}));
     }
@@ -157,11 +164,14 @@ void ApplyCurveValues(const CurveValues& values, MagnetizationCurve& curve, Curv
     sink.SetPointCountText(FormatGeneral(n, decimalSeparator));
 }
 
-void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot) {
+void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot)
+{
     const int n = curve.CurvePointCount;
     // A count the rebuild would have refused has no curve to show.
-    if (n < 0 || n > kMaxPointCount) return;
-    for (int i = n; i <= 2 * n; ++i) plot.AddPoint(curve.CurveH[i], curve.CurveB[i]);
+    if (n < 0 || n > kMaxPointCount)
+        return;
+    for (int i = n; i <= 2 * n; ++i)
+        plot.AddPoint(curve.CurveH[i], curve.CurveB[i]);
 }
 
 }  // namespace magcirc

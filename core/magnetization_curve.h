@@ -9,13 +9,13 @@
 
 namespace magcirc {
 
-inline constexpr int kCurveCapacity = 41;   // entries 0..40
-inline constexpr int kMaxPointCount = 20;   // n = 20 fills all 41 entries
-inline constexpr int kGridTextColumns = 41; // grid columns 0..40 hold text
+inline constexpr int kCurveCapacity = 41;    // entries 0..40
+inline constexpr int kMaxPointCount = 20;    // n = 20 fills all 41 entries
+inline constexpr int kGridTextColumns = 41;  // grid columns 0..40 hold text
 
 struct MagnetizationCurve {
-    std::int32_t CurvePointCount = 0;  // n
-    std::int32_t CurveLastIndex = 0;   // always 2n
+    std::int32_t CurvePointCount = 0;             // n
+    std::int32_t CurveLastIndex = 0;              // always 2n
     std::array<double, kCurveCapacity> CurveH{};  // A/m
     std::array<double, kCurveCapacity> CurveB{};  // T
 };
@@ -62,8 +62,8 @@ void StartupFill(MagnetizationCurve& curve, CurveTable& table, char decimalSepar
 
 // Rebuild from the point-count text and the grid, step by step; on an error it
 // throws and leaves exactly the partial state reached so far.
-void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText,
-                      CurveTable& table, CurvePlot& plot, char decimalSeparator);
+void RebuildFromTable(MagnetizationCurve& curve, std::string_view pointCountText, CurveTable& table, CurvePlot& plot,
+                      char decimalSeparator);
 
 // Entries n..2n into the plot (the plot is not cleared here).
 void PlotCurve(const MagnetizationCurve& curve, CurvePlot& plot);

@@ -56,8 +56,7 @@ inline constexpr MessageText CannotReplace{"cannot replace", "прежний ф�
 inline constexpr MessageText WriteIncomplete{"write incomplete",
                                              "данные не удалось записать полностью; возможно, на диске нет места"};
 inline constexpr MessageText NameTooLong{"name too long", "имя файла слишком длинное для файловой системы"};
-inline constexpr MessageText ReadOnlyFileSystem{"read-only file system",
-                                                "файловая система доступна только для чтения"};
+inline constexpr MessageText ReadOnlyFileSystem{"read-only file system", "файловая система доступна только для чтения"};
 inline constexpr MessageText FolderNotEnterable{"folder not enterable", "нет доступа к папке «{folder}»"};
 inline constexpr MessageText FileNotFound{"file not found", "файл не найден"};
 inline constexpr MessageText FileNotReadable{"file not readable", "нет прав на чтение файла"};
@@ -68,9 +67,9 @@ inline constexpr MessageText FileTooShort{
     "file too short", "файл слишком короткий: его длина — {size}, а запись кривой занимает {record} байта"};
 inline constexpr MessageText CountOutOfRange{"record count out of range",
                                              "число точек кривой равно {count}, а допустимо от {min} до {max}"};
-inline constexpr MessageText NotACurveFile{
-    "not a curve file",
-    "это не файл кривой намагничивания: число точек в нём записано как {count}, а в файле кривой оно от {min} до {max}"};
+inline constexpr MessageText NotACurveFile{"not a curve file",
+                                           "это не файл кривой намагничивания: число точек в нём записано как {count}, "
+                                           "а в файле кривой оно от {min} до {max}"};
 inline constexpr MessageText ValueNotFinite{"value not finite",
                                             "значение {name} {point} равно {value}, а допустимы только конечные числа"};
 inline constexpr MessageText ValueBeyondRange{
@@ -100,12 +99,12 @@ inline constexpr std::array kUserMessages{
 
 // The reasons of the curve file messages.
 inline constexpr std::array kCurveFileReasons{
-    messages::IsAFolder,       messages::NotARegularFile,   messages::FolderMissing, messages::FolderIsAFile,
-    messages::FileReadOnly,    messages::FolderNotWritable, messages::CannotCreate,  messages::DiskFull,
-    messages::CannotReplace,   messages::WriteIncomplete,   messages::FileNotFound,  messages::FileNotReadable,
-    messages::CannotOpen,      messages::ReadFailed,        messages::FileEmpty,     messages::FileTooShort,
-    messages::CountOutOfRange, messages::ValueNotFinite,    messages::NameTooLong,   messages::ReadOnlyFileSystem,
-    messages::FolderNotEnterable, messages::NotACurveFile,  messages::ValueBeyondRange,
+    messages::IsAFolder,          messages::NotARegularFile,   messages::FolderMissing,    messages::FolderIsAFile,
+    messages::FileReadOnly,       messages::FolderNotWritable, messages::CannotCreate,     messages::DiskFull,
+    messages::CannotReplace,      messages::WriteIncomplete,   messages::FileNotFound,     messages::FileNotReadable,
+    messages::CannotOpen,         messages::ReadFailed,        messages::FileEmpty,        messages::FileTooShort,
+    messages::CountOutOfRange,    messages::ValueNotFinite,    messages::NameTooLong,      messages::ReadOnlyFileSystem,
+    messages::FolderNotEnterable, messages::NotACurveFile,     messages::ValueBeyondRange,
 };
 
 // The text with each {name} replaced by its value. Values are put in as

@@ -20,19 +20,28 @@ constexpr int kSignificantDigits = 15;
 // the user did not mean as a number, so it makes the conversion fail.
 constexpr char kBlank = ' ';
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Both number syntaxes open with blanks and an optional sign.
-std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
+std::size_t SkipBlanksAndSign(std::string_view text, bool& negative)
+{
     std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == kBlank) ++pos;
+    while (pos < text.size() && text[pos] == kBlank)
+        ++pos;
     negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -41,11 +50,13 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
     return pos;
 }
 
-[[noreturn]] void ThrowNotFloat(std::string_view text) {
+[[noreturn]] void ThrowNotFloat(std::string_view text)
+{
     throw Error(FillMessage(messages::NotAFloat, {{"text", text}}));
 }
 
-[[noreturn]] void ThrowNotInteger(std::string_view text) {
+[[noreturn]] void ThrowNotInteger(std::string_view text)
+{
     throw Error(FillMessage(messages::NotAnInteger, {{"text", text}}));
 }
 
@@ -57,22 +68,27 @@ namespace {
 // is what std::to_chars writes in scientific form, already rounded to the
 // digits wanted. Rounding first and choosing the layout after means
 // 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
-std::string GeneralLayout(std::string_view scientific, char decimalSeparator) {
+std::string GeneralLayout(std::string_view scientific, char decimalSeparator)
+{
     std::size_t pos = 0;
     const bool negative = scientific[pos] == '-';
-    if (negative) ++pos;
+    if (negative)
+        ++pos;
     const std::size_t ePos = scientific.find('e');
     std::string digits;
     for (std::size_t i = pos; i < ePos; ++i) {
-        if (IsDigit(scientific[i])) digits += scientific[i];
+        if (IsDigit(scientific[i]))
+            digits += scientific[i];
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     int exponent = 0;
-    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+'),
-                    scientific.data() + scientific.size(), exponent);
+    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+'), scientific.data() + scientific.size(),
+                    exponent);
 
     std::string text;
-    if (negative) text += '-';
+    if (negative)
+        text += '-';
     const int digitCount = static_cast<int>(digits.size());
     if (exponent < -4 || exponent >= kSignificantDigits) {
         text += digits[0];
@@ -102,30 +118,40 @@ std::string GeneralLayout(std::string_view scientific, char decimalSeparator) {
 }
 
 // The texts every variant shares; empty for a finite nonzero value.
-std::string SpecialText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+std::string SpecialText(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
     // Negative zero is still zero to the reader of a grid or a memo.
-    if (value == 0) return "0";
+    if (value == 0)
+        return "0";
     return {};
 }
 
 }  // namespace
 
-std::string FormatSignificant(double value, int significantDigits, char decimalSeparator) {
-    if (std::string special = SpecialText(value); !special.empty()) return special;
-    const int digits = significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
+std::string FormatSignificant(double value, int significantDigits, char decimalSeparator)
+{
+    if (std::string special = SpecialText(value); !special.empty())
+        return special;
+    const int digits =
+        significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
     return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
 }
 
-std::string FormatGeneral(double value, char decimalSeparator) {
+std::string FormatGeneral(double value, char decimalSeparator)
+{
     return FormatSignificant(value, kSignificantDigits, decimalSeparator);
 }
 
-std::string FormatExact(double value, char decimalSeparator) {
-    if (std::string special = SpecialText(value); !special.empty()) return special;
+std::string FormatExact(double value, char decimalSeparator)
+{
+    if (std::string special = SpecialText(value); !special.empty())
+        return special;
     // Without a precision, to_chars gives the shortest digits that read back
     // as the same double (up to 17).
     char buffer[64];
@@ -133,21 +159,28 @@ std::string FormatExact(double value, char decimalSeparator) {
     return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
 }
 
-std::string WholeNumberText(std::int64_t value) { return FormatGeneral(static_cast<double>(value), '.'); }
+std::string WholeNumberText(std::int64_t value)
+{
+    return FormatGeneral(static_cast<double>(value), '.');
+}
 
-double ParseFloat(std::string_view text, char decimalSeparator) {
+double ParseFloat(std::string_view text, char decimalSeparator)
+{
     const std::size_t end = text.size();
     bool negative = false;
     std::size_t pos = SkipBlanksAndSign(text, negative);
 
     std::string integerDigits;
     std::string fractionDigits;
-    while (pos < end && IsDigit(text[pos])) integerDigits += text[pos++];
+    while (pos < end && IsDigit(text[pos]))
+        integerDigits += text[pos++];
     if (pos < end && text[pos] == decimalSeparator) {
         ++pos;
-        while (pos < end && IsDigit(text[pos])) fractionDigits += text[pos++];
+        while (pos < end && IsDigit(text[pos]))
+            fractionDigits += text[pos++];
     }
-    if (integerDigits.empty() && fractionDigits.empty()) ThrowNotFloat(text);
+    if (integerDigits.empty() && fractionDigits.empty())
+        ThrowNotFloat(text);
 
     // The exponent saturates: beyond a few hundred it only decides between
     // overflow and underflow, and the converter must never see an int overflow.
@@ -160,25 +193,32 @@ double ParseFloat(std::string_view text, char decimalSeparator) {
             exponentNegative = text[pos] == '-';
             ++pos;
         }
-        if (pos >= end || !IsDigit(text[pos])) ThrowNotFloat(text);
+        if (pos >= end || !IsDigit(text[pos]))
+            ThrowNotFloat(text);
         while (pos < end && IsDigit(text[pos])) {
-            if (exponent < kExponentLimit) exponent = exponent * 10 + (text[pos] - '0');
+            if (exponent < kExponentLimit)
+                exponent = exponent * 10 + (text[pos] - '0');
             ++pos;
         }
-        if (exponentNegative) exponent = -exponent;
+        if (exponentNegative)
+            exponent = -exponent;
     }
 
-    while (pos < end && text[pos] == kBlank) ++pos;
-    if (pos != end) ThrowNotFloat(text);
+    while (pos < end && text[pos] == kBlank)
+        ++pos;
+    if (pos != end)
+        ThrowNotFloat(text);
 
     const bool allZero = integerDigits.find_first_not_of('0') == std::string::npos &&
                          fractionDigits.find_first_not_of('0') == std::string::npos;
-    if (allZero) return negative ? -0.0 : 0.0;
+    if (allZero)
+        return negative ? -0.0 : 0.0;
 
     // The converter only knows the C syntax, so it gets a normalised copy:
     // a point as separator and no plus sign. It rounds correctly.
     std::string normalised;
-    if (negative) normalised += '-';
+    if (negative)
+        normalised += '-';
     normalised += integerDigits.empty() ? std::string("0") : integerDigits;
     if (!fractionDigits.empty()) {
         normalised += '.';
@@ -188,16 +228,15 @@ double ParseFloat(std::string_view text, char decimalSeparator) {
     normalised += std::to_string(exponent);
 
     double value = 0;
-    const auto result =
-        std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
+    const auto result = std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Out of range either way: decide by where the first significant
         // digit sits. Too large is an error; too small quietly becomes zero.
         const std::string all = integerDigits + fractionDigits;
         const auto first = static_cast<long long>(all.find_first_not_of('0'));
-        const long long leadingExponent =
-            exponent + static_cast<long long>(integerDigits.size()) - 1 - first;
-        if (leadingExponent > 0) throw Error(std::string(messages::FloatingPointOverflow.Text));
+        const long long leadingExponent = exponent + static_cast<long long>(integerDigits.size()) - 1 - first;
+        if (leadingExponent > 0)
+            throw Error(std::string(messages::FloatingPointOverflow.Text));
         return negative ? -0.0 : 0.0;
     }
     if (result.ec != std::errc() || result.ptr != normalised.data() + normalised.size()) {
@@ -206,7 +245,8 @@ double ParseFloat(std::string_view text, char decimalSeparator) {
     return value;
 }
 
-std::int32_t ParseInteger(std::string_view text) {
+std::int32_t ParseInteger(std::string_view text)
+{
     const std::size_t end = text.size();
     bool negative = false;
     std::size_t pos = SkipBlanksAndSign(text, negative);
@@ -227,16 +267,19 @@ std::int32_t ParseInteger(std::string_view text) {
     const std::size_t firstDigit = pos;
     while (pos < end) {
         const int digit = base == 16 ? HexDigitValue(text[pos]) : (IsDigit(text[pos]) ? text[pos] - '0' : -1);
-        if (digit < 0) break;
+        if (digit < 0)
+            break;
         magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (magnitude > kLimit) ThrowNotInteger(text);
+        if (magnitude > kLimit)
+            ThrowNotInteger(text);
         ++pos;
     }
-    if (pos == firstDigit || pos != end) ThrowNotInteger(text);
-    if (!negative && magnitude == kLimit) ThrowNotInteger(text);
+    if (pos == firstDigit || pos != end)
+        ThrowNotInteger(text);
+    if (!negative && magnitude == kLimit)
+        ThrowNotInteger(text);
 
-    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
-                                        : static_cast<std::int64_t>(magnitude);
+    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     return static_cast<std::int32_t>(value);
 }
 

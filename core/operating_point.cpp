@@ -11,7 +11,8 @@
 namespace magcirc {
 
 CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
-                            const BuildRequest& request, char decimalSeparator, BuildSink& sink) {
+                            const BuildRequest& request, char decimalSeparator, BuildSink& sink)
+{
     RunBuild(curve, branches, request, decimalSeparator, sink);
     // The build has parsed these very texts without error, so this cannot fail.
     const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
@@ -32,33 +33,43 @@ struct Bracket {
 // The lookup's own rules: the last entry strictly below x over the whole
 // table, the low end held when x is at or below U[0], the high end when x is
 // at or above U[a], the high end deciding when both apply.
-Bracket BracketAt(const Column& u, int a, double x) {
-    if (x >= u[a]) return {a, false};
-    if (x <= u[0]) return {0, false};
+Bracket BracketAt(const Column& u, int a, double x)
+{
+    if (x >= u[a])
+        return {a, false};
+    if (x <= u[0])
+        return {0, false};
     int s = 0;
     for (int i = 0; i <= a; ++i) {
-        if (u[i] < x) s = i;
+        if (u[i] < x)
+            s = i;
     }
     return {s, true};
 }
 
 // The bracket for every x strictly between lo and hi, two neighbours in the
 // union of the table voltages, so that no entry lies strictly between them.
-Bracket BracketOver(const Column& u, int a, double lo, double hi) {
-    if (u[a] <= lo) return {a, false};
-    if (u[0] >= hi) return {0, false};
+Bracket BracketOver(const Column& u, int a, double lo, double hi)
+{
+    if (u[a] <= lo)
+        return {a, false};
+    if (u[0] >= hi)
+        return {0, false};
     int s = 0;
     for (int i = 0; i <= a; ++i) {
-        if (u[i] <= lo) s = i;
+        if (u[i] <= lo)
+            s = i;
     }
     return {s, true};
 }
 
 // Any column of the table (flux, or the curve's B or H) at x, grouped exactly
 // as the flux lookup groups its interpolation.
-Extended ValueAt(const Column& u, const Column& v, Bracket bracket, double x) {
+Extended ValueAt(const Column& u, const Column& v, Bracket bracket, double x)
+{
     const int s = bracket.at;
-    if (!bracket.between) return v[s];
+    if (!bracket.between)
+        return v[s];
     const Extended valueStep = static_cast<Extended>(v[s + 1]) - v[s];
     const Extended offset = static_cast<Extended>(x) - u[s];
     const Extended voltageStep = static_cast<Extended>(u[s + 1]) - u[s];
@@ -69,9 +80,9 @@ using BranchValues = std::array<double, kBranchCount>;
 
 // g from the three branch fluxes, summed in the order of the summed
 // characteristic. Kept double-extended: only the residual is ever stored.
-Extended WeightedSum(const BranchValues& weights, const BranchValues& flux) {
-    return (static_cast<Extended>(weights[0]) * flux[0] +
-            static_cast<Extended>(weights[1]) * flux[1]) +
+Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
+{
+    return (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
            static_cast<Extended>(weights[2]) * flux[2];
 }
 
@@ -83,24 +94,29 @@ struct Piece {
     Extended atHigh = 0;
 };
 
-bool OppositeSigns(Extended x, Extended y) { return (x < 0 && y > 0) || (x > 0 && y < 0); }
+bool OppositeSigns(Extended x, Extended y)
+{
+    return (x < 0 && y > 0) || (x > 0 && y < 0);
+}
 
 class Solver {
 public:
-    explicit Solver(const CompletedBuild& build)
-        : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
+    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
 
-    OperatingPointSolution Solve() const {
+    OperatingPointSolution Solve() const
+    {
         OperatingPointSolution solution;
         const std::vector<double> knots = TableVoltages();
-        if (knots.empty()) return solution;
+        if (knots.empty())
+            return solution;
         solution.RangeFrom = knots.front();
         solution.RangeTo = knots.back();
 
         std::vector<double> roots;
         std::vector<ZeroInterval>& zeros = solution.ZeroIntervals;
         std::vector<Piece> pieces;
-        for (std::size_t j = 0; j + 1 < knots.size(); ++j) pieces.push_back(PieceOver(knots[j], knots[j + 1]));
+        for (std::size_t j = 0; j + 1 < knots.size(); ++j)
+            pieces.push_back(PieceOver(knots[j], knots[j + 1]));
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
             // At a table voltage g may step: it is a root there when zero lies
@@ -114,7 +130,8 @@ public:
             if (std::min({fromBelow, value, toAbove}) <= 0 && std::max({fromBelow, value, toAbove}) >= 0) {
                 roots.push_back(knots[j]);
             }
-            if (j == pieces.size()) break;
+            if (j == pieces.size())
+                break;
 
             const Piece& piece = pieces[j];
             if (piece.atLow == 0 && piece.atHigh == 0) {
@@ -131,10 +148,10 @@ public:
         std::sort(roots.begin(), roots.end());
         roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
         for (const double um : roots) {
-            const bool inInterval = std::any_of(zeros.begin(), zeros.end(), [um](const ZeroInterval& z) {
-                return um >= z.From && um <= z.To;
-            });
-            if (!inInterval) solution.Points.push_back(PointAt(um));
+            const bool inInterval = std::any_of(zeros.begin(), zeros.end(),
+                                                [um](const ZeroInterval& z) { return um >= z.From && um <= z.To; });
+            if (!inInterval)
+                solution.Points.push_back(PointAt(um));
         }
         return solution;
     }
@@ -142,13 +159,15 @@ public:
 private:
     // The union of the three Um columns, ascending, without repeats; a zero
     // of either sign is plain zero.
-    std::vector<double> TableVoltages() const {
+    std::vector<double> TableVoltages() const
+    {
         std::vector<double> knots;
         for (const Column& u : build_.Branches().BranchUm) {
             for (int i = 0; i <= build_.LastIndex(); ++i) {
                 // A completed build stores only finite values; the test keeps
                 // the sort well-defined regardless.
-                if (std::isfinite(u[i])) knots.push_back(u[i] + 0.0);
+                if (std::isfinite(u[i]))
+                    knots.push_back(u[i] + 0.0);
             }
         }
         std::sort(knots.begin(), knots.end());
@@ -156,21 +175,26 @@ private:
         return knots;
     }
 
-    BranchValues FluxAt(double um) const {
+    BranchValues FluxAt(double um) const
+    {
         BranchValues flux{};
-        for (int k = 0; k < kBranchCount; ++k) flux[k] = lookup_.At(k + 1, um);
+        for (int k = 0; k < kBranchCount; ++k)
+            flux[k] = lookup_.At(k + 1, um);
         return flux;
     }
 
     Extended SumAt(double um) const { return WeightedSum(build_.Weights(), FluxAt(um)); }
 
-    Extended BelowRange() const {
+    Extended BelowRange() const
+    {
         BranchValues first{};
-        for (int k = 0; k < kBranchCount; ++k) first[k] = build_.Branches().BranchFlux[k][0];
+        for (int k = 0; k < kBranchCount; ++k)
+            first[k] = build_.Branches().BranchFlux[k][0];
         return WeightedSum(build_.Weights(), first);
     }
 
-    Piece PieceOver(double lo, double hi) const {
+    Piece PieceOver(double lo, double hi) const
+    {
         const BranchCharacteristics& branches = build_.Branches();
         BranchValues low{};
         BranchValues high{};
@@ -187,13 +211,15 @@ private:
     }
 
     // The zero of a piece whose ends have opposite signs.
-    static double ZeroOfPiece(const Piece& piece, double lo, double hi) {
+    static double ZeroOfPiece(const Piece& piece, double lo, double hi)
+    {
         const Extended fraction = piece.atLow / (piece.atLow - piece.atHigh);
         const Extended um = static_cast<Extended>(lo) + (static_cast<Extended>(hi) - lo) * fraction;
         return std::clamp(static_cast<double>(um), lo, hi) + 0.0;
     }
 
-    OperatingPoint PointAt(double um) const {
+    OperatingPoint PointAt(double um) const
+    {
         const BranchCharacteristics& branches = build_.Branches();
         const MagnetizationCurve& curve = build_.Curve();
         OperatingPoint point;
@@ -220,6 +246,9 @@ private:
 
 }  // namespace
 
-OperatingPointSolution SolveOperatingPoint(const CompletedBuild& build) { return Solver(build).Solve(); }
+OperatingPointSolution SolveOperatingPoint(const CompletedBuild& build)
+{
+    return Solver(build).Solve();
+}
 
 }  // namespace magcirc

@@ -30,11 +30,13 @@ public:
     int LastIndex() const { return curve_.CurveLastIndex; }
 
 private:
-    friend CompletedBuild BuildCircuit(const MagnetizationCurve&, BranchCharacteristics&,
-                                       const BuildRequest&, char, BuildSink&);
+    friend CompletedBuild BuildCircuit(const MagnetizationCurve&, BranchCharacteristics&, const BuildRequest&, char,
+                                       BuildSink&);
     CompletedBuild(const MagnetizationCurve& curve, const BranchCharacteristics& branches,
                    const std::array<double, kBranchCount>& weights)
-        : curve_(curve), branches_(branches), weights_(weights) {}
+        : curve_(curve), branches_(branches), weights_(weights)
+    {
+    }
 
     MagnetizationCurve curve_;
     BranchCharacteristics branches_;
@@ -58,7 +60,7 @@ struct BranchState {
 };
 
 struct OperatingPoint {
-    double Um = 0;  // A
+    double Um = 0;                                   // A
     std::array<BranchState, kBranchCount> Branch{};  // branch k at index k - 1
     // g(Um), T·cm²: zero up to rounding, except where g steps over zero at a
     // table voltage (a vertical characteristic), where it shows the step.

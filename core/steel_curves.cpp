@@ -41,20 +41,32 @@ const std::array<SteelCurve, 6> kSteelCurves{{
 
 }  // namespace
 
-std::span<const SteelCurve> SteelCurves() { return kSteelCurves; }
+std::span<const SteelCurve> SteelCurves()
+{
+    return kSteelCurves;
+}
 
-std::span<const SteelCurve> SteelGrades() { return SteelCurves().subspan(1); }
+std::span<const SteelCurve> SteelGrades()
+{
+    return SteelCurves().subspan(1);
+}
 
-std::string SteelCurveFileName(const SteelCurve& steel) { return "steel-" + std::string(steel.Key) + ".kns"; }
+std::string SteelCurveFileName(const SteelCurve& steel)
+{
+    return "steel-" + std::string(steel.Key) + ".kns";
+}
 
-std::optional<SteelCurve> FindSteelCurve(std::string_view key) {
+std::optional<SteelCurve> FindSteelCurve(std::string_view key)
+{
     const auto found = std::find_if(kSteelCurves.begin(), kSteelCurves.end(),
                                     [key](const SteelCurve& steel) { return steel.Key == key; });
-    if (found == kSteelCurves.end()) return std::nullopt;
+    if (found == kSteelCurves.end())
+        return std::nullopt;
     return *found;
 }
 
-MagnetizationCurve SteelMagnetizationCurve(const SteelCurve& steel) {
+MagnetizationCurve SteelMagnetizationCurve(const SteelCurve& steel)
+{
     MagnetizationCurve curve;
     const int n = static_cast<int>(steel.H.size());
     curve.CurvePointCount = n;
@@ -68,7 +80,8 @@ MagnetizationCurve SteelMagnetizationCurve(const SteelCurve& steel) {
     return curve;
 }
 
-CurveValues SteelCurveValues(const SteelCurve& steel) {
+CurveValues SteelCurveValues(const SteelCurve& steel)
+{
     const MagnetizationCurve curve = SteelMagnetizationCurve(steel);
     return {curve.CurvePointCount, curve.CurveH, curve.CurveB};
 }

@@ -19,9 +19,9 @@ struct BranchCursor {
 }  // namespace
 
 double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
-                                 const std::array<double, kBranchCount>& weights,
-                                 double fluxExtent,
-                                 const std::function<void(const SummedPoint&)>& onPoint) {
+                                 const std::array<double, kBranchCount>& weights, double fluxExtent,
+                                 const std::function<void(const SummedPoint&)>& onPoint)
+{
     std::array<BranchCursor, kBranchCount> cursors;
     for (int k = 0; k < kBranchCount; ++k) {
         cursors[k] = {0, branches.BranchUm[k][0], branches.BranchFlux[k][0]};
@@ -34,14 +34,14 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
     for (int pass = 1; pass <= kWalkPasses; ++pass) {
         bool emitted = false;
         for (int k = 0; k < kBranchCount; ++k) {
-            if (exhausted(k)) continue;
+            if (exhausted(k))
+                continue;
             const int a = k == 0 ? 1 : 0;
             const int b = k == 2 ? 1 : 2;
             const double um = cursors[k].um;
             const bool notAboveA = um <= cursors[a].um;
             const bool notAboveB = um <= cursors[b].um;
-            if (!((notAboveA && notAboveB) || (notAboveA && exhausted(b)) ||
-                  (notAboveB && exhausted(a)))) {
+            if (!((notAboveA && notAboveB) || (notAboveA && exhausted(b)) || (notAboveB && exhausted(a)))) {
                 continue;
             }
 
@@ -49,11 +49,12 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
             for (int j = 0; j < kBranchCount; ++j) {
                 phi[j] = j == k ? cursors[k].flux : lookup.At(j + 1, um);
             }
-            const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] +
-                                  static_cast<Extended>(weights[1]) * phi[1]) +
-                                 static_cast<Extended>(weights[2]) * phi[2];
+            const Extended sum =
+                (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
+                static_cast<Extended>(weights[2]) * phi[2];
             const double summedFlux = NarrowToDouble(sum);
-            if (std::fabs(summedFlux) > fluxExtent) fluxExtent = std::fabs(summedFlux);
+            if (std::fabs(summedFlux) > fluxExtent)
+                fluxExtent = std::fabs(summedFlux);
             onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
 
             BranchCursor& cursor = cursors[k];
@@ -64,7 +65,8 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
         }
         // A pass without a point leaves the cursors as they were, so every
         // remaining pass would be idle as well.
-        if (!emitted) break;
+        if (!emitted)
+            break;
     }
     return fluxExtent;
 }

@@ -23,8 +23,7 @@ struct SummedPoint {
 // FluxExtent raised by every |SummedFlux|. Throws Error("Floating point
 // overflow") when a sum does not fit a double; points handed so far stay handed.
 double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
-                                 const std::array<double, kBranchCount>& weights,
-                                 double fluxExtent,
+                                 const std::array<double, kBranchCount>& weights, double fluxExtent,
                                  const std::function<void(const SummedPoint&)>& onPoint);
 
 }  // namespace magcirc

@@ -173,8 +173,8 @@ QByteArray PointsCsv(const QString& xHeader, const QString& yHeader, const std::
     for (const CsvSeries& entry : series) {
         const QByteArray title = CsvField(entry.Title);
         for (int i = 0; i < entry.Series->Count(); ++i)
-            csv += title + ',' + CsvNumber(entry.Series->XValues[i]) + ',' + CsvNumber(entry.Series->YValues[i]) +
-                   "\r\n";
+            csv +=
+                title + ',' + CsvNumber(entry.Series->XValues[i]) + ',' + CsvNumber(entry.Series->YValues[i]) + "\r\n";
     }
     return csv;
 }

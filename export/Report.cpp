@@ -34,7 +34,10 @@ constexpr char kReportSeparator = ',';
 // At most this many curve points per row of the curve table.
 constexpr int kCurvePointsPerRow = 8;
 
-QString Number(double value) { return QString::fromStdString(FormatGeneral(value, kReportSeparator)); }
+QString Number(double value)
+{
+    return QString::fromStdString(FormatGeneral(value, kReportSeparator));
+}
 
 QFont ReportFont(int pixelSize, bool bold = false)
 {
@@ -87,9 +90,15 @@ qreal PaintHeading(QPainter& painter, qreal x, qreal y, const QString& text)
     return 24;
 }
 
-double Value(const std::string& text, char separator) { return ParseFloat(text, separator); }
+double Value(const std::string& text, char separator)
+{
+    return ParseFloat(text, separator);
+}
 
-QString DirectionText(int index) { return index == kDirectionDown ? QStringLiteral("вниз") : QStringLiteral("вверх"); }
+QString DirectionText(int index)
+{
+    return index == kDirectionDown ? QStringLiteral("вниз") : QStringLiteral("вверх");
+}
 
 std::vector<QStringList> InputRows(const ReportInput& input)
 {
@@ -158,8 +167,8 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
                                 QStringLiteral("B, Тл"), QStringLiteral("H, А/м")});
         for (int k = 0; k < kBranchCount; ++k) {
             const BranchState& state = point.Branch[std::size_t(k)];
-            section.Rows.push_back({QString::number(k + 1), Number(state.Flux), Number(state.FluxWb),
-                                    Number(state.B), Number(state.H)});
+            section.Rows.push_back(
+                {QString::number(k + 1), Number(state.Flux), Number(state.FluxWb), Number(state.B), Number(state.H)});
         }
         sections.push_back(section);
     }
@@ -280,8 +289,8 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
     y = std::max(y, schematic.bottom()) + 14;
 
     y += PaintHeading(painter, left, y, QStringLiteral("Вебер-амперные характеристики ветвей"));
-    const QSize chartSize(int(kContentWidth), qRound(kContentWidth * kDefaultChartSize.height() /
-                                                     kDefaultChartSize.width()));
+    const QSize chartSize(int(kContentWidth),
+                          qRound(kContentWidth * kDefaultChartSize.height() / kDefaultChartSize.width()));
     painter.save();
     painter.translate(left, y);
     RenderChart(painter, chart, QRect(QPoint(0, 0), chartSize));
@@ -290,7 +299,8 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
 
     y += PaintHeading(painter, left, y, QStringLiteral("Рабочая точка"));
     painter.setFont(ReportFont(12));
-    for (const QString& line : summary.mid(!summary.isEmpty() && summary.first() == QStringLiteral("Рабочая точка") ? 1 : 0)) {
+    for (const QString& line :
+         summary.mid(!summary.isEmpty() && summary.first() == QStringLiteral("Рабочая точка") ? 1 : 0)) {
         painter.drawText(QRectF(left, y, kContentWidth, 17), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += 17;
     }

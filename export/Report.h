@@ -18,9 +18,9 @@ class TChart;
 namespace magcirc {
 
 struct ReportInput {
-    BuildRequest Request;        // the texts the build read
-    char DecimalSeparator = '.'; // the one those texts are written with
-    MagnetizationCurve Curve;    // the curve the build used
+    BuildRequest Request;         // the texts the build read
+    char DecimalSeparator = '.';  // the one those texts are written with
+    MagnetizationCurve Curve;     // the curve the build used
     QDate Date;
 };
 

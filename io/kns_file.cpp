@@ -17,25 +17,37 @@ namespace {
 
 const QString kExtension = QStringLiteral(".kns");
 
-std::string Native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
-std::string Text(const MessageText& message) { return std::string(message.Text); }
+std::string Text(const MessageText& message)
+{
+    return std::string(message.Text);
+}
 
-[[noreturn]] void ThrowLoadError(const QString& path, const std::string& reason) {
+[[noreturn]] void ThrowLoadError(const QString& path, const std::string& reason)
+{
     throw Error(FillMessage(messages::LoadRefused, {{"file", Native(path)}, {"reason", reason}}));
 }
 
-std::string WhySourceCannotBeOpened(const QString& path) {
-    if (std::string why = WhyPathCannotBeReached(path); !why.empty()) return why;
+std::string WhySourceCannotBeOpened(const QString& path)
+{
+    if (std::string why = WhyPathCannotBeReached(path); !why.empty())
+        return why;
     const QFileInfo source(path);
-    if (!source.exists()) return Text(messages::FileNotFound);
-    if (!source.isReadable()) return Text(messages::FileNotReadable);
+    if (!source.exists())
+        return Text(messages::FileNotFound);
+    if (!source.isReadable())
+        return Text(messages::FileNotReadable);
     return Text(messages::CannotOpen);
 }
 
 }  // namespace
 
-QString QtDialogFilter(const QString& barSeparatedFilter) {
+QString QtDialogFilter(const QString& barSeparatedFilter)
+{
     const QStringList parts = barSeparatedFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -43,29 +55,34 @@ QString QtDialogFilter(const QString& barSeparatedFilter) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString shown = QStringLiteral("(") + patterns + QStringLiteral(")");
-        filters << (description.contains(shown) ? description
-                                                : description + QLatin1Char(' ') + shown);
+        filters << (description.contains(shown) ? description : description + QLatin1Char(' ') + shown);
     }
     return filters.join(QStringLiteral(";;"));
 }
 
-QString KnsDialogFilter() {
+QString KnsDialogFilter()
+{
     return QtDialogFilter(QStringLiteral("Кривая намагничивания стали (*.kns)|*.kns"));
 }
 
-QString KnsSaveFileName(const QString& chosenName) {
-    if (chosenName.endsWith(kExtension, Qt::CaseInsensitive)) return chosenName;
+QString KnsSaveFileName(const QString& chosenName)
+{
+    if (chosenName.endsWith(kExtension, Qt::CaseInsensitive))
+        return chosenName;
     return chosenName + kExtension;
 }
 
-void WriteKnsFile(const QString& path, const KnsRecord& record) {
+void WriteKnsFile(const QString& path, const KnsRecord& record)
+{
     const KnsBytes bytes = EncodeKnsRecord(record);
     SaveWholeFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
                   messages::SaveRefused);
 }
 
-void ReadKnsFile(const QString& path, KnsRecord& buffer) {
-    if (const std::string why = WhyNotARegularFile(path); !why.empty()) ThrowLoadError(path, why);
+void ReadKnsFile(const QString& path, KnsRecord& buffer)
+{
+    if (const std::string why = WhyNotARegularFile(path); !why.empty())
+        ThrowLoadError(path, why);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -74,13 +91,16 @@ void ReadKnsFile(const QString& path, KnsRecord& buffer) {
     KnsBytes bytes{};
     qint64 total = 0;
     while (total < static_cast<qint64>(bytes.size())) {
-        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + total,
-                                     static_cast<qint64>(bytes.size()) - total);
-        if (got < 0) ThrowLoadError(path, Text(messages::ReadFailed));
-        if (got == 0) break;
+        const qint64 got =
+            file.read(reinterpret_cast<char*>(bytes.data()) + total, static_cast<qint64>(bytes.size()) - total);
+        if (got < 0)
+            ThrowLoadError(path, Text(messages::ReadFailed));
+        if (got == 0)
+            break;
         total += got;
     }
-    if (total == 0) ThrowLoadError(path, Text(messages::FileEmpty));
+    if (total == 0)
+        ThrowLoadError(path, Text(messages::FileEmpty));
     if (total < static_cast<qint64>(bytes.size())) {
         ThrowLoadError(path, FillMessage(messages::FileTooShort,
                                          {{"size", WholeNumberText(total)},

@@ -8,13 +8,15 @@ namespace magcirc {
 
 namespace {
 
-void PutLittleEndian(std::uint8_t* out, std::uint64_t value, int byteCount) {
+void PutLittleEndian(std::uint8_t* out, std::uint64_t value, int byteCount)
+{
     for (int i = 0; i < byteCount; ++i) {
         out[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
 
-std::uint64_t GetLittleEndian(const std::uint8_t* in, int byteCount) {
+std::uint64_t GetLittleEndian(const std::uint8_t* in, int byteCount)
+{
     std::uint64_t value = 0;
     for (int i = 0; i < byteCount; ++i) {
         value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
@@ -24,7 +26,8 @@ std::uint64_t GetLittleEndian(const std::uint8_t* in, int byteCount) {
 
 }  // namespace
 
-KnsBytes EncodeKnsRecord(const KnsRecord& record) {
+KnsBytes EncodeKnsRecord(const KnsRecord& record)
+{
     KnsBytes bytes{};
     PutLittleEndian(&bytes[kKnsCountOffset], std::bit_cast<std::uint32_t>(record.Count), 4);
     std::copy(record.Padding.begin(), record.Padding.end(), &bytes[kKnsPaddingOffset]);
@@ -35,10 +38,10 @@ KnsBytes EncodeKnsRecord(const KnsRecord& record) {
     return bytes;
 }
 
-KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes) {
+KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes)
+{
     KnsRecord record;
-    record.Count = std::bit_cast<std::int32_t>(
-        static_cast<std::uint32_t>(GetLittleEndian(&bytes[kKnsCountOffset], 4)));
+    record.Count = std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(GetLittleEndian(&bytes[kKnsCountOffset], 4)));
     std::copy_n(&bytes[kKnsPaddingOffset], record.Padding.size(), record.Padding.begin());
     for (int i = 0; i < kCurveCapacity; ++i) {
         record.H[i] = std::bit_cast<double>(GetLittleEndian(&bytes[kKnsHOffset + 8 * i], 8));
@@ -47,9 +50,13 @@ KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes) {
     return record;
 }
 
-CurveValues KnsCurveValues(const KnsRecord& record) { return {record.Count, record.H, record.B}; }
+CurveValues KnsCurveValues(const KnsRecord& record)
+{
+    return {record.Count, record.H, record.B};
+}
 
-void FillKnsRecord(KnsRecord& record, const MagnetizationCurve& curve) {
+void FillKnsRecord(KnsRecord& record, const MagnetizationCurve& curve)
+{
     record.Count = curve.CurvePointCount;
     // The store keeps CurveLastIndex within the arrays; the clamp only guards
     // the buffer should that ever break.

@@ -75,12 +75,18 @@ int LegLeft(int branch)
     static const char* const arrows[] = {"Image12", "Image14", "Image16"};
     return Picture(arrows[branch - 1]).box.left() + kArrowShaftColumn - kLegMeanOffset;
 }
-int LegMean(int branch) { return LegLeft(branch) + kLegMeanOffset; }
-int LegRight(int branch) { return LegLeft(branch) + kLegWidth - 1; }  // last column
+int LegMean(int branch)
+{
+    return LegLeft(branch) + kLegMeanOffset;
+}
+int LegRight(int branch)
+{
+    return LegLeft(branch) + kLegWidth - 1;
+}  // last column
 
 // Yokes: the top one ends above the pieces that close the legs just below it.
-constexpr int kTopYokeOuter = 40;    // first row of the outer edge
-constexpr int kTopYokeInner = 85;    // first row of the inner edge
+constexpr int kTopYokeOuter = 40;  // first row of the outer edge
+constexpr int kTopYokeInner = 85;  // first row of the inner edge
 constexpr int kTopMean = 63;
 constexpr int kBottomYokeInner = 284;
 constexpr int kBottomYokeOuter = 329;
@@ -88,17 +94,29 @@ constexpr int kBottomMean = 307;
 
 // The legs are open over the rows of the plain piece; the piece itself or
 // the gapped piece (which is a little taller) closes them.
-int OpeningTop() { return Picture("Image4").box.top(); }
-int OpeningBottom() { return OpeningTop() + magcirc::SchematicImageSize(SchematicImage::PlainLeg).height(); }
+int OpeningTop()
+{
+    return Picture("Image4").box.top();
+}
+int OpeningBottom()
+{
+    return OpeningTop() + magcirc::SchematicImageSize(SchematicImage::PlainLeg).height();
+}
 
 // The air gap: two faces across the leg, the air between them.
-int GapFaceTop() { return Picture("Image7").box.top() + 8; }
+int GapFaceTop()
+{
+    return Picture("Image7").box.top() + 8;
+}
 constexpr int kGapAir = 7;
 
 // Lead wires of the coils: the upper one runs through the middle of the
 // current arrows' boxes, the lower one just under the MMF arrows.
 constexpr int kWire = 2;
-int UpperLeadTop() { return Picture("Image18").box.top() + 4; }  // rows 147, 148
+int UpperLeadTop()
+{
+    return Picture("Image18").box.top() + 4;
+}  // rows 147, 148
 int LowerLeadTop()
 {
     const QRect mmf = Picture("Image20").box;
@@ -274,8 +292,7 @@ void DrawCore(QPainter& p)
 
     // "Ф1", "Ф2", "Ф3" in blue, right of the lower part of each leg.
     for (int branch = 1; branch <= 3; ++branch)
-        IndexedLabel(p, {LegRight(branch) + 6.0, 262.0}, QStringLiteral("Ф"), QString::number(branch),
-                     kFluxBlue);
+        IndexedLabel(p, {LegRight(branch) + 6.0, 262.0}, QStringLiteral("Ф"), QString::number(branch), kFluxBlue);
 }
 
 void DrawPlainLeg(QPainter& p, int branch)
@@ -382,8 +399,8 @@ void DrawCoil(QPainter& p, int branch)
 
 // An upright arrow filling `box`: a shaft `thickness` pixels wide in the
 // middle columns, and a filled head whose tip touches the box's top or bottom.
-void VerticalArrow(QPainter& p, const QRect& box, bool down, const QColor& colour, int thickness,
-                   double headLength, double headHalfWidth)
+void VerticalArrow(QPainter& p, const QRect& box, bool down, const QColor& colour, int thickness, double headLength,
+                   double headHalfWidth)
 {
     const int x = box.left() + box.width() / 2 - thickness / 2;
     const double mid = x + thickness / 2.0;

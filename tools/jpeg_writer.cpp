@@ -24,9 +24,15 @@ QByteArray EncodeJpeg(const JpegPixels& pixels, const JpegOptions& options)
     cinfo.image_height = static_cast<JDIMENSION>(pixels.height);
     cinfo.input_components = static_cast<int>(pixels.colours);
     switch (pixels.colours) {
-    case JpegColours::Grey: cinfo.in_color_space = JCS_GRAYSCALE; break;
-    case JpegColours::Rgb: cinfo.in_color_space = JCS_RGB; break;
-    case JpegColours::Cmyk: cinfo.in_color_space = JCS_CMYK; break;
+    case JpegColours::Grey:
+        cinfo.in_color_space = JCS_GRAYSCALE;
+        break;
+    case JpegColours::Rgb:
+        cinfo.in_color_space = JCS_RGB;
+        break;
+    case JpegColours::Cmyk:
+        cinfo.in_color_space = JCS_CMYK;
+        break;
     }
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
@@ -60,8 +66,8 @@ QByteArray EncodeJpeg(const QImage& image, const JpegOptions& options, JpegColou
 {
     const bool grey = colours == JpegColours::Grey;
     const QImage packed = image.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-    return EncodeJpeg({packed.width(), packed.height(), grey ? JpegColours::Grey : JpegColours::Rgb,
-                       packed.constBits(), packed.bytesPerLine()},
+    return EncodeJpeg({packed.width(), packed.height(), grey ? JpegColours::Grey : JpegColours::Rgb, packed.constBits(),
+                       packed.bytesPerLine()},
                       options);
 }
 

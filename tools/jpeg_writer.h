@@ -29,9 +29,9 @@ struct JpegOptions {
     bool subsampleChroma = true;
     bool progressive = false;
     bool arithmetic = false;
-    int restartRows = 0;            // a restart marker every so many MCU rows; 0: none
-    bool optimizeHuffman = false;   // tables made for the picture: smaller files
-    int dotsPerInch = 0;            // written into the JFIF header unless 0
+    int restartRows = 0;           // a restart marker every so many MCU rows; 0: none
+    bool optimizeHuffman = false;  // tables made for the picture: smaller files
+    int dotsPerInch = 0;           // written into the JFIF header unless 0
 };
 
 // A baseline (or, if asked, progressive) JPEG file of the pixels.

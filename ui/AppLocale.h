@@ -13,5 +13,11 @@ char DecimalSeparator();
 QString WithUserSeparator(const QString& builtInText);
 
 // Qt strings to and from the UTF-8 text the calculation works with.
-inline std::string ToStd(const QString& text) { return text.toStdString(); }
-inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+inline std::string ToStd(const QString& text)
+{
+    return text.toStdString();
+}
+inline QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}

@@ -34,8 +34,8 @@ std::vector<magcirc::CsvSeries> PointSeries(const TChart& chart, const ChartPoin
 {
     std::vector<magcirc::CsvSeries> series;
     for (int i = 0; i < chart.SeriesCount(); ++i) {
-        const QString title = std::size_t(i) < names.SeriesTitles.size() ? names.SeriesTitles[std::size_t(i)]
-                                                                           : chart.Series(i)->Title;
+        const QString title =
+            std::size_t(i) < names.SeriesTitles.size() ? names.SeriesTitles[std::size_t(i)] : chart.Series(i)->Title;
         series.push_back({title, chart.Series(i)});
     }
     return series;

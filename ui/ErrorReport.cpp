@@ -26,6 +26,5 @@ QString ErrorReportText(const QString& message)
 
 void ReportError(const QString& message)
 {
-    Dialogs().ShowError(ApplicationTitle(QCoreApplication::applicationFilePath()),
-                        ErrorReportText(message));
+    Dialogs().ShowError(ApplicationTitle(QCoreApplication::applicationFilePath()), ErrorReportText(message));
 }

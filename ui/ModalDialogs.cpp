@@ -30,8 +30,8 @@ std::optional<QString> ModalDialogs::SaveFileName(QWidget* parent, const QString
     // The save never asks before replacing: the name it writes to is made
     // from the chosen one afterwards, so a question here would be about the
     // wrong file.
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -130,15 +130,15 @@ void InstallAccessibleInterfaces()
 void DescribeMainWindow(TForm1& f)
 {
     const std::array<BranchWidgets, 3> branches{{
-        {f.Label_dL1, f.Edit4, f.Label_L1, f.Edit_L1, f.Label_S1, f.Edit_S1, f.Label_F1, f.Edit_F1, f.Label_Flux1,
-         f.ComboBox1, f.Label_K1, f.Edit1, f.UpDown2, f.ColorBox1, f.Image4, f.Image5, f.Image3, f.Image18, f.Image19,
-         f.Image20, f.Image21, f.Image12, f.Image13},
-        {f.Label_dL2, f.Edit5, f.Label_L2, f.Edit_L2, f.Label_S2, f.Edit_S2, f.Label_F2, f.Edit_F2, f.Label_Flux2,
-         f.ComboBox2, f.Label_K2, f.Edit2, f.UpDown3, f.ColorBox2, f.Image6, f.Image7, f.Image11, f.Image22, f.Image23,
-         f.Image24, f.Image25, f.Image14, f.Image15},
-        {f.Label_dL3, f.Edit6, f.Label_L3, f.Edit_L3, f.Label_S3, f.Edit_S3, f.Label_F3, f.Edit_F3, f.Label_Flux3,
-         f.ComboBox3, f.Label_K3, f.Edit3, f.UpDown4, f.ColorBox3, f.Image8, f.Image9, f.Image10, f.Image26, f.Image27,
-         f.Image28, f.Image29, f.Image16, f.Image17},
+        {f.Label_dL1,   f.Edit4,     f.Label_L1, f.Edit_L1, f.Label_S1, f.Edit_S1,   f.Label_F1, f.Edit_F1,
+         f.Label_Flux1, f.ComboBox1, f.Label_K1, f.Edit1,   f.UpDown2,  f.ColorBox1, f.Image4,   f.Image5,
+         f.Image3,      f.Image18,   f.Image19,  f.Image20, f.Image21,  f.Image12,   f.Image13},
+        {f.Label_dL2,   f.Edit5,     f.Label_L2, f.Edit_L2, f.Label_S2, f.Edit_S2,   f.Label_F2, f.Edit_F2,
+         f.Label_Flux2, f.ComboBox2, f.Label_K2, f.Edit2,   f.UpDown3,  f.ColorBox2, f.Image6,   f.Image7,
+         f.Image11,     f.Image22,   f.Image23,  f.Image24, f.Image25,  f.Image14,   f.Image15},
+        {f.Label_dL3,   f.Edit6,     f.Label_L3, f.Edit_L3, f.Label_S3, f.Edit_S3,   f.Label_F3, f.Edit_F3,
+         f.Label_Flux3, f.ComboBox3, f.Label_K3, f.Edit3,   f.UpDown4,  f.ColorBox3, f.Image8,   f.Image9,
+         f.Image10,     f.Image26,   f.Image27,  f.Image28, f.Image29,  f.Image16,   f.Image17},
     }};
     for (int k = 1; k <= 3; ++k)
         DescribeBranch(branches[std::size_t(k - 1)], k);

@@ -251,15 +251,42 @@ void TForm1::FormCreate()
     });
 }
 
-void TForm1::Edit4Change() { Guarded([this] { AirGapRule(Branches[0]); }); }
-void TForm1::Edit5Change() { Guarded([this] { AirGapRule(Branches[1]); }); }
-void TForm1::Edit6Change() { Guarded([this] { AirGapRule(Branches[2]); }); }
-void TForm1::Edit_F1Change() { Guarded([this] { CoilRule(Branches[0]); }); }
-void TForm1::Edit_F2Change() { Guarded([this] { CoilRule(Branches[1]); }); }
-void TForm1::Edit_F3Change() { Guarded([this] { CoilRule(Branches[2]); }); }
-void TForm1::ComboBox1Change() { Guarded([this] { DirectionRule(Branches[0]); }); }
-void TForm1::ComboBox2Change() { Guarded([this] { DirectionRule(Branches[1]); }); }
-void TForm1::ComboBox3Change() { Guarded([this] { DirectionRule(Branches[2]); }); }
+void TForm1::Edit4Change()
+{
+    Guarded([this] { AirGapRule(Branches[0]); });
+}
+void TForm1::Edit5Change()
+{
+    Guarded([this] { AirGapRule(Branches[1]); });
+}
+void TForm1::Edit6Change()
+{
+    Guarded([this] { AirGapRule(Branches[2]); });
+}
+void TForm1::Edit_F1Change()
+{
+    Guarded([this] { CoilRule(Branches[0]); });
+}
+void TForm1::Edit_F2Change()
+{
+    Guarded([this] { CoilRule(Branches[1]); });
+}
+void TForm1::Edit_F3Change()
+{
+    Guarded([this] { CoilRule(Branches[2]); });
+}
+void TForm1::ComboBox1Change()
+{
+    Guarded([this] { DirectionRule(Branches[0]); });
+}
+void TForm1::ComboBox2Change()
+{
+    Guarded([this] { DirectionRule(Branches[1]); });
+}
+void TForm1::ComboBox3Change()
+{
+    Guarded([this] { DirectionRule(Branches[2]); });
+}
 
 // ---- The magnetization curve -------------------------------------------------
 
@@ -292,8 +319,7 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     const auto inGrid = [this](const QWidget* widget) {
         return widget == StringGrid1 || StringGrid1->isAncestorOf(widget);
     };
-    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this ||
-        now == MainMenu1)
+    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this || now == MainMenu1)
         return;
     // A click moves the focus before its press reaches the control clicked.
     const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
@@ -316,8 +342,7 @@ magcirc::BuildRequest TForm1::ReadBuildRequest() const
                       .CrossSection = texts(Edit_S1, Edit_S2, Edit_S3),
                       .Weight = texts(Edit1, Edit2, Edit3)};
     request.directionIndex = {ComboBox1->ItemIndex(), ComboBox2->ItemIndex(), ComboBox3->ItemIndex()};
-    request.ticked = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-                      CheckBox4->isChecked()};
+    request.ticked = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked()};
     return request;
 }
 
@@ -346,18 +371,45 @@ void TForm1::Button2Click()
     });
 }
 
-void TForm1::ColorBox1Change() { Guarded([this] { Form2->Series1->SetSeriesColor(ColorBox1->Selected()); }); }
-void TForm1::ColorBox2Change() { Guarded([this] { Form2->Series2->SetSeriesColor(ColorBox2->Selected()); }); }
-void TForm1::ColorBox3Change() { Guarded([this] { Form2->Series3->SetSeriesColor(ColorBox3->Selected()); }); }
-void TForm1::ColorBox4Change() { Guarded([this] { Form2->Series4->SetSeriesColor(ColorBox4->Selected()); }); }
+void TForm1::ColorBox1Change()
+{
+    Guarded([this] { Form2->Series1->SetSeriesColor(ColorBox1->Selected()); });
+}
+void TForm1::ColorBox2Change()
+{
+    Guarded([this] { Form2->Series2->SetSeriesColor(ColorBox2->Selected()); });
+}
+void TForm1::ColorBox3Change()
+{
+    Guarded([this] { Form2->Series3->SetSeriesColor(ColorBox3->Selected()); });
+}
+void TForm1::ColorBox4Change()
+{
+    Guarded([this] { Form2->Series4->SetSeriesColor(ColorBox4->Selected()); });
+}
 
 // ---- Windows and menu --------------------------------------------------------
 
-void TForm1::Button3Click() { Guarded([] { ShowAndRaise(Form4); }); }
-void TForm1::N3Click() { Guarded([] { ShowAndRaise(Form_About); }); }
-void TForm1::N8Click() { Guarded([this] { close(); }); }
-void TForm1::N13Click() { Guarded([this] { ShowLicenceWindow(*this); }); }
-void TForm1::N14Click() { Guarded([this] { Dialogs().ShowAboutQt(this, N14->text()); }); }
+void TForm1::Button3Click()
+{
+    Guarded([] { ShowAndRaise(Form4); });
+}
+void TForm1::N3Click()
+{
+    Guarded([] { ShowAndRaise(Form_About); });
+}
+void TForm1::N8Click()
+{
+    Guarded([this] { close(); });
+}
+void TForm1::N13Click()
+{
+    Guarded([this] { ShowLicenceWindow(*this); });
+}
+void TForm1::N14Click()
+{
+    Guarded([this] { Dialogs().ShowAboutQt(this, N14->text()); });
+}
 
 // Closing the main window ends the program, whatever other windows are open.
 void TForm1::closeEvent(QCloseEvent* event)

@@ -13,8 +13,8 @@
 
 #include "chart/ChartMarks.h"
 #include "core/characteristics_series.h"
-#include "ui/ChartCommands.h"
 #include "core/operating_point.h"
+#include "ui/ChartCommands.h"
 #include "ui_Unit2.h"
 
 class QAction;

@@ -24,7 +24,10 @@ TForm_About::TForm_About(QWidget* parent)
 
 namespace {
 
-int Shrunk(int pixels, qreal scale) { return static_cast<int>(std::lround(pixels / scale)); }
+int Shrunk(int pixels, qreal scale)
+{
+    return static_cast<int>(std::lround(pixels / scale));
+}
 
 // A font of the same size in screen pixels: its point size is meant at 96
 // dots per inch and one layout pixel per screen pixel.

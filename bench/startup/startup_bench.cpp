@@ -10,10 +10,10 @@
 //
 // The platform is QT_QPA_PLATFORM as set, offscreen when unset; under a
 // virtual X display:  xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/startup/magcirc_startup_bench
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,10 +30,10 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double ShownMs = 0;    // process start to the first window exposed
+    double ShownMs = 0;         // process start to the first window exposed
     double PeakAtShownMiB = 0;  // VmHWM when it was shown
-    double MaxRssMiB = 0;  // ru_maxrss of the whole process, exit included
-    double CpuMs = 0;      // user + system time of the whole process
+    double MaxRssMiB = 0;       // ru_maxrss of the whole process, exit included
+    double CpuMs = 0;           // user + system time of the whole process
 };
 
 struct Program {
@@ -108,8 +108,8 @@ bool RunOnce(const Program& target, const std::string& probe, bool verbose, Run&
     run.ShownMs = static_cast<double>(shownNs) / 1e6;
     run.PeakAtShownMiB = static_cast<double>(peakKb) / 1024.0;
     run.MaxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.CpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    run.CpuMs =
+        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return true;
 }
 
@@ -168,8 +168,7 @@ int main(int argc, char* argv[])
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("Start-up, %d runs each, medians; QT_QPA_PLATFORM=%s\n", runs, platform ? platform : "offscreen");
-    std::printf("%-16s %12s %17s %14s %10s\n", "program", "shown, ms", "VmHWM shown, MiB", "max RSS, MiB",
-                "CPU, ms");
+    std::printf("%-16s %12s %17s %14s %10s\n", "program", "shown, ms", "VmHWM shown, MiB", "max RSS, MiB", "CPU, ms");
     for (const Program* program : programs)
         std::printf("%-16s %12.1f %17.1f %14.1f %10.1f\n", program->Name, MedianOf(*program, &Run::ShownMs),
                     MedianOf(*program, &Run::PeakAtShownMiB), MedianOf(*program, &Run::MaxRssMiB),

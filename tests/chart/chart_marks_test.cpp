@@ -54,7 +54,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 class ChartMarksTest : public QObject {
     Q_OBJECT
@@ -97,7 +97,7 @@ void ChartMarksTest::marksLandOnTheirPixels()
 void ChartMarksTest::marksFollowZoomAndStayInThePlot()
 {
     auto chart = MarkedChart();
-    chart->ClipPoints = false; // marks stay in the plot even so
+    chart->ClipPoints = false;  // marks stay in the plot even so
     chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
     chart->SetMarks({VerticalLineMark(4, MarkColor), RingMark(4, 0.4, MarkColor), RingMark(9.9, 0.99, MarkColor)});
@@ -162,12 +162,11 @@ void ChartMarksTest::noteSitsInItsCorner()
 {
     QFETCH(ChartCorner, corner);
     auto chart = MarkedChart();
-    chart->Color = QColor(255, 255, 0); // the note's white must stand out
+    chart->Color = QColor(255, 255, 0);  // the note's white must stand out
     chart->BackWall.Brush = {QColor(255, 255, 0), bsSolid};
     chart->Series(0)->LinePen.Visible = false;
     const QImage plain = Grab(*chart);
-    chart->SetNote({{QStringLiteral("Um = 12,5 А"), QStringLiteral("Φ = 0,25 мВб"), QStringLiteral("третья")},
-                    corner});
+    chart->SetNote({{QStringLiteral("Um = 12,5 А"), QStringLiteral("Φ = 0,25 мВб"), QStringLiteral("третья")}, corner});
     const QImage noted = Grab(*chart);
     const QRect plot = chart->Layout().Plot.toAlignedRect();
 

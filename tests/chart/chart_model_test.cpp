@@ -61,16 +61,22 @@ TEST_P(Placement, KeepsXOrderAndReturnsTheIndex)
 
 INSTANTIATE_TEST_SUITE_P(
     Series, Placement,
-    testing::Values(
-        PlacementCase{"OutOfOrder", {{3, 30}, {1, 10}, {2, 20}}, {0, 0, 1}, {1, 2, 3}, {10, 20, 30}},
-        PlacementCase{"EqualXKeepOrderAdded", {{1, 1}, {1, 2}, {1, 3}}, {0, 1, 2}, {1, 1, 1}, {1, 2, 3}},
-        // A point equal to earlier ones goes after all of them, even when a
-        // larger X follows: the scan runs from the last point backwards.
-        PlacementCase{"AfterLastOfEqualRun", {{1, 1}, {2, 2}, {2, 3}, {3, 4}, {2, 5}}, {0, 1, 2, 3, 3},
-                      {1, 2, 2, 2, 3}, {1, 2, 3, 5, 4}},
-        PlacementCase{"SmallerThanAllBecomesFirst", {{5, 1}, {6, 2}, {-1, 3}}, {0, 1, 0}, {-1, 5, 6}, {3, 1, 2}},
-        PlacementCase{"MirroredCurveOrder", {{0, 0}, {-20, -1}, {20, 1}, {-40, -2}}, {0, 0, 2, 0},
-                      {-40, -20, 0, 20}, {-2, -1, 0, 1}}),
+    testing::Values(PlacementCase{"OutOfOrder", {{3, 30}, {1, 10}, {2, 20}}, {0, 0, 1}, {1, 2, 3}, {10, 20, 30}},
+                    PlacementCase{"EqualXKeepOrderAdded", {{1, 1}, {1, 2}, {1, 3}}, {0, 1, 2}, {1, 1, 1}, {1, 2, 3}},
+                    // A point equal to earlier ones goes after all of them, even when a
+                    // larger X follows: the scan runs from the last point backwards.
+                    PlacementCase{"AfterLastOfEqualRun",
+                                  {{1, 1}, {2, 2}, {2, 3}, {3, 4}, {2, 5}},
+                                  {0, 1, 2, 3, 3},
+                                  {1, 2, 2, 2, 3},
+                                  {1, 2, 3, 5, 4}},
+                    PlacementCase{
+                        "SmallerThanAllBecomesFirst", {{5, 1}, {6, 2}, {-1, 3}}, {0, 1, 0}, {-1, 5, 6}, {3, 1, 2}},
+                    PlacementCase{"MirroredCurveOrder",
+                                  {{0, 0}, {-20, -1}, {20, 1}, {-40, -2}},
+                                  {0, 0, 2, 0},
+                                  {-40, -20, 0, 20},
+                                  {-2, -1, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Series, UnorderedXListAppends)
@@ -102,7 +108,7 @@ TEST(Series, DefaultColouredPointsFollowTheSeriesColour)
     TLineSeries s;
     s.SetSeriesColor(clGreen);
     s.AddPoint(0, 0);
-    s.AddPoint(1, 1, clLime); // a point with a colour of its own keeps it
+    s.AddPoint(1, 1, clLime);  // a point with a colour of its own keeps it
     s.SetSeriesColor(clNavy);
     EXPECT_EQ(s.ValueColor(0), clNavy);
     EXPECT_EQ(s.ValueColor(1), clLime);
@@ -222,18 +228,14 @@ TEST_P(DegenerateRange, IsFiniteNonEmptyAndHoldsTheData)
 
 INSTANTIATE_TEST_SUITE_P(
     Scaling, DegenerateRange,
-    testing::Values(DegenerateCase{"NoData", {}, 0, 400}, DegenerateCase{"OnePointAtZero", {0}, 5, 400},
-                    DegenerateCase{"OnePointFarFromZero", {1e9}, 5, 400},
-                    DegenerateCase{"OnePointNegative", {-250}, 0, 400},
-                    DegenerateCase{"AllEqualTiny", {1e-300, 1e-300}, 5, 400},
-                    DegenerateCase{"TinyRange", {1e-12, 2e-12}, 5, 400},
-                    DegenerateCase{"HugeRange", {-1e308, 1e308}, 5, 400},
-                    DegenerateCase{"AtTheLimit", {DBL_MAX, DBL_MAX}, 5, 400},
-                    DegenerateCase{"FarFromZeroNarrow", {1e9, 1e9 + 1}, 5, 400},
-                    DegenerateCase{"NonFiniteIgnored",
-                                   {std::numeric_limits<double>::quiet_NaN(), 3, HUGE_VAL, 5}, 5, 400},
-                    DegenerateCase{"NoRoomForMargins", {0, 1}, 50, 60},
-                    DegenerateCase{"ZeroPixels", {0, 1}, 5, 0}),
+    testing::Values(
+        DegenerateCase{"NoData", {}, 0, 400}, DegenerateCase{"OnePointAtZero", {0}, 5, 400},
+        DegenerateCase{"OnePointFarFromZero", {1e9}, 5, 400}, DegenerateCase{"OnePointNegative", {-250}, 0, 400},
+        DegenerateCase{"AllEqualTiny", {1e-300, 1e-300}, 5, 400}, DegenerateCase{"TinyRange", {1e-12, 2e-12}, 5, 400},
+        DegenerateCase{"HugeRange", {-1e308, 1e308}, 5, 400}, DegenerateCase{"AtTheLimit", {DBL_MAX, DBL_MAX}, 5, 400},
+        DegenerateCase{"FarFromZeroNarrow", {1e9, 1e9 + 1}, 5, 400},
+        DegenerateCase{"NonFiniteIgnored", {std::numeric_limits<double>::quiet_NaN(), 3, HUGE_VAL, 5}, 5, 400},
+        DegenerateCase{"NoRoomForMargins", {0, 1}, 50, 60}, DegenerateCase{"ZeroPixels", {0, 1}, 5, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AxisMap, RoundTripsAndPointsUpForVerticalAxes)
@@ -258,8 +260,8 @@ TEST(AxisMap, ZeroPixelLengthDoesNotDivideByZero)
 
 struct FormatCase {
     double value;
-    const char* point; // "," grouping, "." decimals
-    const char* comma; // no-break space grouping, "," decimals
+    const char* point;  // "," grouping, "." decimals
+    const char* comma;  // no-break space grouping, "," decimals
 };
 
 class LabelText : public testing::TestWithParam<FormatCase> {};
@@ -271,21 +273,21 @@ TEST_P(LabelText, FollowsThePatternWithTheLocaleSeparators)
     EXPECT_EQ(FormatChartValue(c.value, QStringLiteral("\u00a0"), QStringLiteral(",")), QString::fromUtf8(c.comma));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Format, LabelText,
-    testing::Values(FormatCase{0, "0", "0"}, FormatCase{-0.0, "0", "0"}, FormatCase{7, "7", "7"},
-                    FormatCase{0.5, "0.5", "0,5"}, FormatCase{0.3000000000000000444, "0.3", "0,3"},
-                    FormatCase{999, "999", "999"}, FormatCase{1000, "1,000", "1\u00a0000"},
-                    FormatCase{-1234.5, "-1,234.5", "-1\u00a0234,5"},
-                    FormatCase{1234567.891, "1,234,567.891", "1\u00a0234\u00a0567,891"},
-                    FormatCase{1.23456, "1.235", "1,235"}, FormatCase{0.0004, "0", "0"},
-                    FormatCase{-0.0004, "0", "0"}, FormatCase{-0.0006, "-0.001", "-0,001"},
-                    FormatCase{999.9996, "1,000", "1\u00a0000"}, FormatCase{-27.54, "-27.54", "-27,54"},
-                    FormatCase{2.5e15, "2.5E15", "2,5E15"}));
+INSTANTIATE_TEST_SUITE_P(Format, LabelText,
+                         testing::Values(FormatCase{0, "0", "0"}, FormatCase{-0.0, "0", "0"}, FormatCase{7, "7", "7"},
+                                         FormatCase{0.5, "0.5", "0,5"}, FormatCase{0.3000000000000000444, "0.3", "0,3"},
+                                         FormatCase{999, "999", "999"}, FormatCase{1000, "1,000", "1\u00a0000"},
+                                         FormatCase{-1234.5, "-1,234.5", "-1\u00a0234,5"},
+                                         FormatCase{1234567.891, "1,234,567.891", "1\u00a0234\u00a0567,891"},
+                                         FormatCase{1.23456, "1.235", "1,235"}, FormatCase{0.0004, "0", "0"},
+                                         FormatCase{-0.0004, "0", "0"}, FormatCase{-0.0006, "-0.001", "-0,001"},
+                                         FormatCase{999.9996, "1,000", "1\u00a0000"},
+                                         FormatCase{-27.54, "-27.54", "-27,54"},
+                                         FormatCase{2.5e15, "2.5E15", "2,5E15"}));
 
 TEST(NiceStep, RoundsUpInTheOneTwoFiveProgression)
 {
-    const std::pair<double, double> cases[] = {{0.1, 0.1}, {0.11, 0.2}, {0.3, 0.5}, {1, 1},
+    const std::pair<double, double> cases[] = {{0.1, 0.1}, {0.11, 0.2}, {0.3, 0.5},     {1, 1},
                                                {3, 5},     {7, 10},     {0.001, 0.001}, {1234, 2000}};
     for (auto [in, out] : cases)
         EXPECT_EQ(NiceStepAtLeast(in), out) << in;
@@ -331,13 +333,12 @@ TEST_P(LabelStep, NeverBelowIncrementAndNeverOverlapping)
         EXPECT_NEAR(labels.Labels[i].Value - labels.Labels[i - 1].Value, labels.Step, labels.Step * 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Labels, LabelStep,
-    testing::Values(StepCase{-405, 405, 600, 0.1, true}, StepCase{-27.5, 27.5, 400, 0, false},
-                    StepCase{-9, 1250, 640, 1, true}, StepCase{-0.05, 1.65, 400, 0.01, false},
-                    StepCase{0, 1, 600, 0.3, true}, StepCase{0, 10, 600, 4, true},
-                    StepCase{1e9, 1e9 + 50, 600, 0, true}, StepCase{-1e12, 1e12, 600, 0, true},
-                    StepCase{0, 0.01, 300, 0, false}, StepCase{-1e300, 1e300, 400, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Labels, LabelStep,
+                         testing::Values(StepCase{-405, 405, 600, 0.1, true}, StepCase{-27.5, 27.5, 400, 0, false},
+                                         StepCase{-9, 1250, 640, 1, true}, StepCase{-0.05, 1.65, 400, 0.01, false},
+                                         StepCase{0, 1, 600, 0.3, true}, StepCase{0, 10, 600, 4, true},
+                                         StepCase{1e9, 1e9 + 50, 600, 0, true}, StepCase{-1e12, 1e12, 600, 0, true},
+                                         StepCase{0, 0.01, 300, 0, false}, StepCase{-1e300, 1e300, 400, 0, false}));
 
 TEST(LabelStep, IncrementIsUsedAsItIsWhenLabelsFit)
 {
@@ -357,7 +358,7 @@ TEST(LabelStep, LabelsThatWouldLeaveTheLimitsAreNotShown)
     const TAxisLabels labels = ComputeAxisLabels(map, settings, FakeMeasure);
     ASSERT_GE(labels.Labels.size(), 2u);
     EXPECT_EQ(labels.Labels.front().Value, 0);
-    EXPECT_FALSE(labels.Labels.front().Shown); // half of "0" would stick out left
+    EXPECT_FALSE(labels.Labels.front().Shown);  // half of "0" would stick out left
     EXPECT_TRUE(labels.Labels[1].Shown);
 }
 
@@ -367,7 +368,7 @@ struct InflateCase {
     const char* name;
     bool markersVisible;
     bool inflate;
-    double freePixels; // between the extreme points and the plot's edges
+    double freePixels;  // between the extreme points and the plot's edges
 };
 
 class LayoutMargins : public testing::TestWithParam<InflateCase> {};
@@ -387,8 +388,9 @@ std::array<double, 4> FreePixels(const TSeriesPointer& pointer, const ChartAxes&
     input.Series = {&s};
     input.Measure = FakeMeasure;
     const TChartLayout layout = ComputeChartLayout(input);
-    return {layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(), layout.Plot.right() - layout.Bottom().Map.ToPixel(50),
-            layout.Plot.bottom() - layout.Left().Map.ToPixel(1), layout.Left().Map.ToPixel(9) - layout.Plot.top()};
+    return {layout.Bottom().Map.ToPixel(-20) - layout.Plot.left(),
+            layout.Plot.right() - layout.Bottom().Map.ToPixel(50), layout.Plot.bottom() - layout.Left().Map.ToPixel(1),
+            layout.Left().Map.ToPixel(9) - layout.Plot.top()};
 }
 
 void ExpectFree(const std::array<double, 4>& free, const std::array<double, 4>& expected)
@@ -402,8 +404,8 @@ void ExpectFree(const std::array<double, 4>& free, const std::array<double, 4>& 
 TEST(LayoutMarginsForLines, MarkersClearTheAxisLineAtEachEnd)
 {
     TChartAxis bottom{true}, top{true}, left{false}, right{false};
-    bottom.Axis.Width = 5; // reaches 3 pixels in
-    left.Axis.Width = 1;   // 1 pixel
+    bottom.Axis.Width = 5;  // reaches 3 pixels in
+    left.Axis.Width = 1;    // 1 pixel
     top.Visible = false;
     right.Axis.Visible = false;
     TSeriesPointer pointer;
@@ -457,4 +459,4 @@ TEST(Layout, DegenerateSizesAndDataStayFinite)
     }
 }
 
-} // namespace
+}  // namespace

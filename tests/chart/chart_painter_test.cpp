@@ -30,7 +30,7 @@ std::unique_ptr<TChart> SampleChart(const QString& which)
     return chart;
 }
 
-const QColor Paper(1, 2, 3); // never used by a chart
+const QColor Paper(1, 2, 3);  // never used by a chart
 
 // The chart painted by RenderChart into an image of the given size filled
 // with Paper, at the given place.
@@ -44,7 +44,7 @@ QImage Rendered(const TChart& chart, QSize imageSize, const QRect& target)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 class ChartPainterTest : public QObject {
     Q_OBJECT

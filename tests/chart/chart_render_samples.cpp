@@ -39,7 +39,7 @@ bool WriteGrab(TChart& chart, const QString& name)
     return Save(chart.grab().toImage(), name);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

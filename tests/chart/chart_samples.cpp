@@ -52,7 +52,7 @@ double FluxAt(const std::vector<std::array<double, 2>>& points, double um)
     return points.back()[1];
 }
 
-} // namespace
+}  // namespace
 
 void ConfigureCharacteristicsChart(TChart& chart)
 {
@@ -108,4 +108,4 @@ void FillCurve(TChart& chart)
         s->AddPoint(CurveH[i], CurveB[i]);
 }
 
-} // namespace chart_samples
+}  // namespace chart_samples

@@ -22,4 +22,4 @@ void ConfigureCurveChart(TChart& chart);
 // The 11 points of the default curve's positive half.
 void FillCurve(TChart& chart);
 
-} // namespace chart_samples
+}  // namespace chart_samples

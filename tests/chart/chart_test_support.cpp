@@ -75,7 +75,7 @@ std::unique_ptr<TChart> Shown(std::unique_ptr<TChart> chart)
     return chart;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TChart> CharacteristicsChart()
 {
@@ -93,4 +93,4 @@ std::unique_ptr<TChart> CurveChart()
     return Shown(std::move(chart));
 }
 
-} // namespace chart_test
+}  // namespace chart_test

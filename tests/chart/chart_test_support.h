@@ -38,4 +38,4 @@ std::unique_ptr<TChart> BareChart(int width = 300, int height = 200);
 std::unique_ptr<TChart> CharacteristicsChart();
 std::unique_ptr<TChart> CurveChart();
 
-} // namespace chart_test
+}  // namespace chart_test

@@ -37,7 +37,7 @@ QString ExpectedDecimal()
                                                                                    : QStringLiteral(".");
 }
 
-} // namespace
+}  // namespace
 
 class ChartWidgetTest : public QObject {
     Q_OBJECT
@@ -73,7 +73,7 @@ void ChartWidgetTest::rubberBand_data()
 {
     QTest::addColumn<QPoint>("delta");
     QTest::addColumn<bool>("zoomedBefore");
-    QTest::addColumn<QString>("expected"); // "same", "zoomed", "restored"
+    QTest::addColumn<QString>("expected");  // "same", "zoomed", "restored"
 
     QTest::newRow("16x16 right-down") << QPoint(16, 16) << false << "same";
     QTest::newRow("16 wide") << QPoint(16, 80) << false << "same";
@@ -181,7 +181,7 @@ void ChartWidgetTest::panFollowsThePointerAndEndsOutsideThePlot()
 void ChartWidgetTest::resetZoomOnANeverZoomedChartChangesNothing()
 {
     auto chart = CurveChart();
-    chart->LeftAxis->SetMinMax(0, 2); // fixed by a layout, not by the user
+    chart->LeftAxis->SetMinMax(0, 2);  // fixed by a layout, not by the user
     chart->ResetZoom();
     chart->ResetZoom();
     QVERIFY(chart->BottomAxis->Automatic);
@@ -205,7 +205,7 @@ void ChartWidgetTest::zoomSurvivesClearAndAddPoint()
 
     chart->ResetZoom();
     QVERIFY(AllAutomatic(*chart));
-    QVERIFY(chart->Layout().Bottom().Map.Maximum() >= 5000); // scales to the new data
+    QVERIFY(chart->Layout().Bottom().Map.Maximum() >= 5000);  // scales to the new data
 }
 
 void ChartWidgetTest::pressOutsideThePlotStartsNothing()
@@ -228,7 +228,7 @@ void ChartWidgetTest::rightClickWithoutMovingIsReported()
     QTest::mouseClick(chart.get(), Qt::RightButton, Qt::NoModifier, at);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.takeFirst().at(0).toPoint(), at);
-    QVERIFY(AllAutomatic(*chart)); // a click pans nothing
+    QVERIFY(AllAutomatic(*chart));  // a click pans nothing
 
     // A right drag pans as ever and is no click, even when it comes back to
     // where it started; neither is a left click.
@@ -269,7 +269,7 @@ void ChartWidgetTest::labelsKeepTheirStepAndSpacing_data()
 {
     QTest::addColumn<bool>("characteristics");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("windowFont"); // the 8-point font the chart windows set
+    QTest::addColumn<bool>("windowFont");  // the 8-point font the chart windows set
     const QSize window(chart_samples::ChartWidth, chart_samples::ChartHeight);
     QTest::newRow("characteristics, window size") << true << window << false;
     QTest::newRow("curve, window size") << false << window << false;
@@ -312,7 +312,8 @@ void ChartWidgetTest::labelsKeepTheirStepAndSpacing()
                 continue;
             const double w = metrics.horizontalAdvance(l.Text);
             const double h = metrics.height();
-            const QRectF box = axes[a]->Horizontal ? QRectF(l.Pixel - w / 2, 0, w, h) : QRectF(0, l.Pixel - h / 2, w, h);
+            const QRectF box =
+                axes[a]->Horizontal ? QRectF(l.Pixel - w / 2, 0, w, h) : QRectF(0, l.Pixel - h / 2, w, h);
             QVERIFY2(box.left() >= 0 && box.right() <= size.width() && box.top() >= -h, qPrintable(l.Text));
             if (!previous.isNull()) {
                 const double gap = axes[a]->Horizontal ? box.left() - previous.right() : previous.top() - box.bottom();
@@ -382,8 +383,8 @@ void ChartWidgetTest::segmentsTakeTheLaterPointsColour()
         return QPoint(qRound(layout.Bottom().Map.ToPixel(x)), qRound(layout.Left().Map.ToPixel(y)));
     };
     const QImage image = Grab(*chart);
-    QCOMPARE(image.pixelColor(at(5, 0.5)), own);          // into the own-coloured point
-    QCOMPARE(image.pixelColor(at(15, 0.5)), seriesColor); // into a default-coloured one
+    QCOMPARE(image.pixelColor(at(5, 0.5)), own);           // into the own-coloured point
+    QCOMPARE(image.pixelColor(at(15, 0.5)), seriesColor);  // into a default-coloured one
 }
 
 void ChartWidgetTest::laterSeriesPaintOverEarlierOnes()
@@ -452,7 +453,7 @@ void ChartWidgetTest::triangleFillFollowsItsBrushColour()
         const QPoint at(qRound(layout.Bottom().Map.ToPixel(1)), qRound(layout.Left().Map.ToPixel(1)));
         const QImage image = Grab(*chart);
         QCOMPARE(image.pixelColor(at + QPoint(0, 3)), ownBrush ? brush : point);
-        QCOMPARE(image.pixelColor(at + QPoint(0, 8)), point); // outline: pen follows the point
+        QCOMPARE(image.pixelColor(at + QPoint(0, 8)), point);  // outline: pen follows the point
     }
 }
 
@@ -476,7 +477,7 @@ void ChartWidgetTest::readoutShowsOnlyInItsStrip()
     QVERIFY(changedInStrip > 0);
     QVERIFY(chart->BottomAxis->Scale() == scale);
 
-    MoveWithButtons(*chart, QPoint(1, chart->height() - 1), Qt::NoButton); // off the plot
+    MoveWithButtons(*chart, QPoint(1, chart->height() - 1), Qt::NoButton);  // off the plot
     QVERIFY(Grab(*chart) == before);
 }
 
@@ -497,7 +498,7 @@ void ChartWidgetTest::readoutStripRepaintsAsTheWholeChart()
     MoveWithButtons(*chart, PlotCentre(*chart), Qt::NoButton);
     QVERIFY(stripMatches());
     MoveWithButtons(*chart, PlotCentre(*chart) + QPoint(9, 4), Qt::NoButton);
-    chart->Series(3)->AddPoint(0, 40); // reaches into the strip
+    chart->Series(3)->AddPoint(0, 40);  // reaches into the strip
     MoveWithButtons(*chart, PlotCentre(*chart), Qt::NoButton);
     QVERIFY(stripMatches());
     chart->SetMarks({});

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ZoomFixture, RestoreOnANeverZoomedChartChangesNothing)
 {
-    left.SetMinMax(2, 3); // a layout may fix an axis
+    left.SetMinMax(2, 3);  // a layout may fix an axis
     EXPECT_FALSE(zoom.Restore(axes));
     EXPECT_TRUE(zoom.Restored());
     EXPECT_FALSE(left.Automatic);
@@ -48,7 +48,7 @@ TEST_F(ZoomFixture, SavesBeforeTheFirstChangeOnlyAndRestoresThat)
     EXPECT_FALSE(left.Automatic);
     EXPECT_EQ(left.Minimum, 2);
     EXPECT_EQ(left.Maximum, 3);
-    EXPECT_FALSE(zoom.Restore(axes)); // twice in a row: nothing more
+    EXPECT_FALSE(zoom.Restore(axes));  // twice in a row: nothing more
 }
 
 // Zooming again and again into the middle of the plot: each zoom narrows the
@@ -112,8 +112,8 @@ struct DragCase {
 TEST(RubberBand, DecidesByDistanceAndDirection)
 {
     const DragCase cases[] = {
-        {16, 16, TRubberBand::Nothing},   {17, 16, TRubberBand::Nothing},  {16, 40, TRubberBand::Nothing},
-        {-16, -40, TRubberBand::Nothing}, {17, 17, TRubberBand::Zoom},     {-17, 17, TRubberBand::Restore},
+        {16, 16, TRubberBand::Nothing},   {17, 16, TRubberBand::Nothing},   {16, 40, TRubberBand::Nothing},
+        {-16, -40, TRubberBand::Nothing}, {17, 17, TRubberBand::Zoom},      {-17, 17, TRubberBand::Restore},
         {17, -17, TRubberBand::Restore},  {-17, -17, TRubberBand::Restore}, {0, 0, TRubberBand::Nothing},
     };
     for (const DragCase& c : cases) {
@@ -135,4 +135,4 @@ TEST(PanDrag, EndsOnLeavingThePlot)
     EXPECT_EQ(pan.Move(QPoint(20, 20), true), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,9 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome Solve(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+Outcome Solve(const QStringList& arguments,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(MAGCIRC_SOLVE_PROGRAM), arguments);
@@ -45,7 +47,8 @@ Outcome Solve(const QStringList& arguments, const QProcessEnvironment& environme
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QString CurveFile(const char* key) {
+QString CurveFile(const char* key)
+{
     return QDir(QStringLiteral(MAGCIRC_CURVES_DIR))
         .filePath(QString::fromStdString(SteelCurveFileName(*FindSteelCurve(key))));
 }
@@ -55,22 +58,26 @@ struct Reference {
     BuildRequest request;
     MagnetizationCurve curve = DefaultCurve();
 
-    Reference() {
+    Reference()
+    {
         request.fields = DefaultFields();
         request.directionIndex = {0, 0, 0};
     }
 
-    OperatingPointSolution Solution(RecordingSink& sink) const {
+    OperatingPointSolution Solution(RecordingSink& sink) const
+    {
         BranchCharacteristics branches;
         return SolveOperatingPoint(BuildCircuit(curve, branches, request, ',', sink));
     }
-    OperatingPointSolution Solution() const {
+    OperatingPointSolution Solution() const
+    {
         RecordingSink sink;
         return Solution(sink);
     }
 };
 
-void ExpectValues(const QJsonValue& json, const std::vector<double>& expected, const std::string& what) {
+void ExpectValues(const QJsonValue& json, const std::vector<double>& expected, const std::string& what)
+{
     ASSERT_TRUE(json.isArray()) << what;
     const QJsonArray array = json.toArray();
     ASSERT_EQ(array.size(), static_cast<qsizetype>(expected.size())) << what;
@@ -81,7 +88,8 @@ void ExpectValues(const QJsonValue& json, const std::vector<double>& expected, c
 }
 
 // Every number of the document equals the solution's exactly.
-void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution) {
+void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution)
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -99,7 +107,8 @@ void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution
         EXPECT_EQ(json["residual"].toDouble(), point.Residual);
         const auto column = [&point](double BranchState::*member) {
             std::vector<double> values;
-            for (const BranchState& state : point.Branch) values.push_back(state.*member);
+            for (const BranchState& state : point.Branch)
+                values.push_back(state.*member);
             return values;
         };
         ExpectValues(json["flux"], column(&BranchState::Flux), "flux");
@@ -114,7 +123,8 @@ void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution
     }
 }
 
-TEST(MagcircSolveTest, DefaultsAreTheWindowsCircuitAndCurve) {
+TEST(MagcircSolveTest, DefaultsAreTheWindowsCircuitAndCurve)
+{
     const Outcome run = Solve({});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty());
@@ -133,7 +143,8 @@ TEST(MagcircSolveTest, DefaultsAreTheWindowsCircuitAndCurve) {
     ExpectJsonIs(json.out, Reference().Solution());
 }
 
-TEST(MagcircSolveTest, OutputDoesNotFollowTheUsersLocale) {
+TEST(MagcircSolveTest, OutputDoesNotFollowTheUsersLocale)
+{
     QProcessEnvironment russian = QProcessEnvironment::systemEnvironment();
     russian.insert("LANG", "ru_RU.UTF-8");
     russian.insert("LC_ALL", "ru_RU.UTF-8");
@@ -151,11 +162,15 @@ struct OptionCase {
     std::function<void(Reference&)> change;
 };
 
-std::ostream& operator<<(std::ostream& out, const OptionCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const OptionCase& c)
+{
+    return out << c.name;
+}
 
 class MagcircSolveOptionTest : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(MagcircSolveOptionTest, GivesTheWindowsResultForTheSameEntries) {
+TEST_P(MagcircSolveOptionTest, GivesTheWindowsResultForTheSameEntries)
+{
     Reference reference;
     GetParam().change(reference);
     const Outcome run = Solve(GetParam().arguments + QStringList{"--json"});
@@ -165,41 +180,78 @@ TEST_P(MagcircSolveOptionTest, GivesTheWindowsResultForTheSameEntries) {
 }
 
 void SetFields(Reference& r, PerBranch<std::string> CircuitFieldTexts::*quantity,
-               const std::array<const char*, 3>& texts) {
-    for (std::size_t k = 0; k < 3; ++k) (r.request.fields.*quantity)[k] = texts[k];
+               const std::array<const char*, 3>& texts)
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        (r.request.fields.*quantity)[k] = texts[k];
 }
 
-MagnetizationCurve Steel(const char* key) { return SteelMagnetizationCurve(*FindSteelCurve(key)); }
+MagnetizationCurve Steel(const char* key)
+{
+    return SteelMagnetizationCurve(*FindSteelCurve(key));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MagcircSolveOptionTest,
-    ::testing::Values(
-        OptionCase{"Gap", {"--gap", "0.2,0,0.1"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::GapLength, {"0,2", "0", "0,1"}); }},
-        OptionCase{"Length", {"--length", "0.1,0.2,0.3"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::SteelLength, {"0,1", "0,2", "0,3"}); }},
-        OptionCase{"Mmf", {"--mmf", "100,-20,30"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"}); }},
-        OptionCase{"Area", {"--area", "1,2.5,3e0"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::CrossSection, {"1", "2,5", "3"}); }},
-        OptionCase{"Weights", {"--weights", " 1, -1,0.5 "}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Weight, {"1", "-1", "0,5"}); }},
-        OptionCase{"Directions", {"--dir", "up,down, up"}, [](Reference& r) { r.request.directionIndex = {1, 0, 1}; }},
-        OptionCase{"SteelDefault", {"--steel", "default"}, [](Reference&) {}},
-        OptionCase{"Steel1411", {"--steel", "1411"}, [](Reference& r) { r.curve = Steel("1411"); }},
-        OptionCase{"SteelCast", {"--steel", "cast"}, [](Reference& r) { r.curve = Steel("cast"); }},
-        OptionCase{"CurveFile", {"--curve", CurveFile("2013")}, [](Reference& r) { r.curve = Steel("2013"); }},
-        OptionCase{"Everything",
-                   {"--gap", "0.5,0,0", "--length", "0.2,0.1,0.3", "--mmf", "0,50,-40", "--area", "3,3,6",
-                    "--dir", "down,up,down", "--weights", "2,1,1", "--steel", "1511"},
-                   [](Reference& r) {
-                       r.request.fields = {"0,5", "0", "0",  "0,2", "0,1", "0,3", "0", "50",
-                                           "-40", "3", "3", "6", "2",   "1",   "1"};
-                       r.request.directionIndex = {0, 1, 0};
-                       r.curve = Steel("1511");
-                   }},
-        // The later of two values counts, as with most programs.
-        OptionCase{"RepeatedOption", {"--mmf", "1,2,3", "--mmf", "100,-20,30"},
-                   [](Reference& r) { SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"}); }},
-        OptionCase{"AllWeightsZero", {"--weights", "0,0,0"}, [](Reference& r) { SetFields(r, &CircuitFieldTexts::Weight, {"0", "0", "0"}); }}),
+    ::testing::Values(OptionCase{"Gap",
+                                 {"--gap", "0.2,0,0.1"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::GapLength, {"0,2", "0", "0,1"});
+                                 }},
+                      OptionCase{"Length",
+                                 {"--length", "0.1,0.2,0.3"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::SteelLength, {"0,1", "0,2", "0,3"});
+                                 }},
+                      OptionCase{"Mmf",
+                                 {"--mmf", "100,-20,30"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"});
+                                 }},
+                      OptionCase{"Area",
+                                 {"--area", "1,2.5,3e0"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::CrossSection, {"1", "2,5", "3"});
+                                 }},
+                      OptionCase{"Weights",
+                                 {"--weights", " 1, -1,0.5 "},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::Weight, {"1", "-1", "0,5"});
+                                 }},
+                      OptionCase{"Directions",
+                                 {"--dir", "up,down, up"},
+                                 [](Reference& r) {
+                                     r.request.directionIndex = {1, 0, 1};
+                                 }},
+                      OptionCase{"SteelDefault", {"--steel", "default"}, [](Reference&) {}},
+                      OptionCase{"Steel1411", {"--steel", "1411"}, [](Reference& r) { r.curve = Steel("1411"); }},
+                      OptionCase{"SteelCast", {"--steel", "cast"}, [](Reference& r) { r.curve = Steel("cast"); }},
+                      OptionCase{
+                          "CurveFile", {"--curve", CurveFile("2013")}, [](Reference& r) { r.curve = Steel("2013"); }},
+                      OptionCase{"Everything",
+                                 {"--gap", "0.5,0,0", "--length", "0.2,0.1,0.3", "--mmf", "0,50,-40", "--area", "3,3,6",
+                                  "--dir", "down,up,down", "--weights", "2,1,1", "--steel", "1511"},
+                                 [](Reference& r) {
+                                     r.request.fields = {"0,5", "0", "0", "0,2", "0,1", "0,3", "0", "50",
+                                                         "-40", "3", "3", "6",   "2",   "1",   "1"};
+                                     r.request.directionIndex = {0, 1, 0};
+                                     r.curve = Steel("1511");
+                                 }},
+                      // The later of two values counts, as with most programs.
+                      OptionCase{"RepeatedOption",
+                                 {"--mmf", "1,2,3", "--mmf", "100,-20,30"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"});
+                                 }},
+                      OptionCase{"AllWeightsZero",
+                                 {"--weights", "0,0,0"},
+                                 [](Reference& r) {
+                                     SetFields(r, &CircuitFieldTexts::Weight, {"0", "0", "0"});
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors) {
+TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors)
+{
     const Outcome zero = Solve({"--weights", "0,0,0"});
     EXPECT_EQ(zero.status, 0);
     EXPECT_TRUE(QString::fromUtf8(zero.out).endsWith(
@@ -231,7 +283,8 @@ TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors) {
     ExpectJsonIs(json.out, reference.Solution());
 }
 
-TEST(MagcircSolveTest, SeriesFileHoldsTheChartsSeriesExactly) {
+TEST(MagcircSolveTest, SeriesFileHoldsTheChartsSeriesExactly)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath("series.csv");
     QFile(path).open(QIODevice::WriteOnly);  // an older file is replaced
@@ -274,11 +327,15 @@ struct ErrorCase {
     std::string message;    // %1 likewise
 };
 
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c)
+{
+    return out << c.name;
+}
 
 class MagcircSolveErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(MagcircSolveErrorTest, SaysWhatIsWrongAndWritesNothing) {
+TEST_P(MagcircSolveErrorTest, SaysWhatIsWrongAndWritesNothing)
+{
     QTemporaryDir folder;
     QFile shortFile(folder.filePath("short.kns"));
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
@@ -291,7 +348,8 @@ TEST_P(MagcircSolveErrorTest, SaysWhatIsWrongAndWritesNothing) {
     const auto inFolder = [&folder](const QString& text) {
         return text.contains("%1") ? text.arg(folder.path()) : text;
     };
-    for (const QString& argument : GetParam().arguments) arguments << inFolder(argument);
+    for (const QString& argument : GetParam().arguments)
+        arguments << inFolder(argument);
     const Outcome run = Solve(arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
@@ -305,7 +363,8 @@ const char* const kCountMessage =
     "параметр --%1: нужно 3 значения через запятую, по одному на ветвь, а задано %2 "
     "(дробная часть отделяется точкой, например 0.1)";
 
-std::string CountMessage(const char* option, int count) {
+std::string CountMessage(const char* option, int count)
+{
     return QString::fromUtf8(kCountMessage).arg(QLatin1String(option)).arg(count).toStdString();
 }
 
@@ -314,58 +373,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"CommaAsDecimalSeparator", {"--gap", "0,0,0,1"}, CountMessage("gap", 4)},
         ErrorCase{"TooFewValues", {"--dir", "down,up"}, CountMessage("dir", 2)},
-        ErrorCase{"NotANumber", {"--length", "0.16,abc,0.23"},
+        ErrorCase{"NotANumber",
+                  {"--length", "0.16,abc,0.23"},
                   "параметр --length: «abc» — не число (числа пишутся с точкой, например 0.1)"},
-        ErrorCase{"EmptyValue", {"--weights", "1,1,"},
+        ErrorCase{"EmptyValue",
+                  {"--weights", "1,1,"},
                   "параметр --weights: «» — не число (числа пишутся с точкой, например 0.1)"},
-        ErrorCase{"NumberOutOfRange", {"--mmf", "1e999,0,0"},
+        ErrorCase{"NumberOutOfRange",
+                  {"--mmf", "1e999,0,0"},
                   "параметр --mmf: число «1e999» вне диапазона чисел двойной точности"},
-        ErrorCase{"UnknownDirection", {"--dir", "down,left,up"},
+        ErrorCase{"UnknownDirection",
+                  {"--dir", "down,left,up"},
                   "параметр --dir: «left» — неизвестное направление; допустимы down (вниз) и up (вверх)"},
-        ErrorCase{"UnknownSteel", {"--steel", "1212"},
+        ErrorCase{"UnknownSteel",
+                  {"--steel", "1212"},
                   "параметр --steel: «1212» — неизвестная кривая; допустимы default, 1211, 1411, 1511, 2013, cast"},
-        ErrorCase{"MissingCurveFile", {"--curve", "%1/missing.kns"},
+        ErrorCase{"MissingCurveFile",
+                  {"--curve", "%1/missing.kns"},
                   "параметр --curve: не удалось загрузить кривую намагничивания из файла «%1/missing.kns»: "
                   "файл не найден."},
-        ErrorCase{"RefusedCurveFile", {"--curve", "%1/short.kns"},
+        ErrorCase{"RefusedCurveFile",
+                  {"--curve", "%1/short.kns"},
                   "параметр --curve: не удалось загрузить кривую намагничивания из файла «%1/short.kns»: "
                   "файл слишком короткий: его длина — 100, а запись кривой занимает 664 байта."},
-        ErrorCase{"CurveAndSteel", {"--curve", "%1/short.kns", "--steel", "1211"},
+        ErrorCase{"CurveAndSteel",
+                  {"--curve", "%1/short.kns", "--steel", "1211"},
                   "параметры --curve и --steel исключают друг друга: укажите один из них"},
-        ErrorCase{"BranchOverflow", {"--length", "1e306,0.055,0.23"},
+        ErrorCase{"BranchOverflow",
+                  {"--length", "1e306,0.055,0.23"},
                   "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
                   "за пределы чисел двойной точности"},
-        ErrorCase{"SumOverflow", {"--weights", "1e308,1e308,1"},
+        ErrorCase{"SumOverflow",
+                  {"--weights", "1e308,1e308,1"},
                   "параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности"},
-        ErrorCase{"UnknownOption", {"--gaps", "0,0,0"},
+        ErrorCase{"UnknownOption",
+                  {"--gaps", "0,0,0"},
                   "неизвестный параметр --gaps; список параметров: magcirc-solve --help"},
         ErrorCase{"MissingValue", {"--gap"}, "параметр --gap: не указано значение"},
         ErrorCase{"ValueForAFlag", {"--json=yes"}, "параметр --json: этот параметр не принимает значения"},
-        ErrorCase{"StrayArgument", {"0,0,0.1"},
+        ErrorCase{"StrayArgument",
+                  {"0,0,0.1"},
                   "лишний аргумент «0,0,0.1»; значение пишется после имени параметра, например --gap 0,0,0.1"},
-        ErrorCase{"SeriesIntoMissingFolder", {"--series", "%1/no/series.csv"},
+        ErrorCase{"SeriesIntoMissingFolder",
+                  {"--series", "%1/no/series.csv"},
                   "параметр --series: не удалось записать файл «%1/no/series.csv»: папка «%1/no» не существует"},
-        ErrorCase{"SeriesOntoAFolder", {"--series", "%1"},
+        ErrorCase{"SeriesOntoAFolder",
+                  {"--series", "%1"},
                   "параметр --series: не удалось записать файл «%1»: это папка, а не файл"},
-        ErrorCase{"ChartOfUnknownType", {"--chart", "%1/chart.gif"},
+        ErrorCase{"ChartOfUnknownType",
+                  {"--chart", "%1/chart.gif"},
                   "параметр --chart: «%1/chart.gif» — тип рисунка задаётся расширением .png, .svg или .pdf"},
-        ErrorCase{"ChartSizeMistyped", {"--chart", "%1/chart.png", "--size", "688*453"},
+        ErrorCase{"ChartSizeMistyped",
+                  {"--chart", "%1/chart.png", "--size", "688*453"},
                   "параметр --size: «688*453» — размер пишется как ШИРИНАxВЫСОТА в точках, от 1 до 10000, "
                   "например 688x453"},
-        ErrorCase{"ChartSizeZero", {"--chart", "%1/chart.png", "--size", "0x453"},
+        ErrorCase{"ChartSizeZero",
+                  {"--chart", "%1/chart.png", "--size", "0x453"},
                   "параметр --size: «0x453» — размер пишется как ШИРИНАxВЫСОТА в точках, от 1 до 10000, "
                   "например 688x453"},
-        ErrorCase{"SizeWithoutChart", {"--size", "100x100"},
-                  "параметр --size: размер задаётся только вместе с --chart"},
-        ErrorCase{"ReportNotPdf", {"--report", "%1/report.txt"},
+        ErrorCase{
+            "SizeWithoutChart", {"--size", "100x100"}, "параметр --size: размер задаётся только вместе с --chart"},
+        ErrorCase{"ReportNotPdf",
+                  {"--report", "%1/report.txt"},
                   "параметр --report: «%1/report.txt» — отчёт пишется в файл .pdf"},
-        ErrorCase{"ChartIntoMissingFolder", {"--chart", "%1/no/chart.svg"},
+        ErrorCase{"ChartIntoMissingFolder",
+                  {"--chart", "%1/no/chart.svg"},
                   "параметр --chart: не удалось сохранить файл «%1/no/chart.svg»: папка «%1/no» не существует."},
-        ErrorCase{"ReportOntoAFolder", {"--chart", "%1/chart.pdf", "--report", "%1/sub.pdf"},
+        ErrorCase{"ReportOntoAFolder",
+                  {"--chart", "%1/chart.pdf", "--report", "%1/sub.pdf"},
                   "параметр --report: не удалось сохранить файл «%1/sub.pdf»: это папка, а не файл."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas) {
+TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath("series.csv");
     QFile file(path);
@@ -378,7 +458,8 @@ TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas) {
     EXPECT_EQ(file.readAll(), "older\n");
 }
 
-TEST(MagcircSolveTest, HelpAndVersion) {
+TEST(MagcircSolveTest, HelpAndVersion)
+{
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Solve({option, "--gap", "not even read"});
         EXPECT_EQ(run.status, 0);

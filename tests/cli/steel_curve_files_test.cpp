@@ -16,13 +16,15 @@
 namespace magcirc {
 namespace {
 
-QByteArray CurveFileBytes(const SteelCurve& steel) {
+QByteArray CurveFileBytes(const SteelCurve& steel)
+{
     QFile file(QDir(QStringLiteral(MAGCIRC_CURVES_DIR)).filePath(QString::fromStdString(SteelCurveFileName(steel))));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     return file.readAll();
 }
 
-TEST(SteelCurveFilesTest, EachGradeIsItsTableAndWhatASaveWrites) {
+TEST(SteelCurveFilesTest, EachGradeIsItsTableAndWhatASaveWrites)
+{
     ASSERT_EQ(SteelGrades().size(), 5u);
     for (const SteelCurve& steel : SteelGrades()) {
         SCOPED_TRACE(std::string(steel.Key));
@@ -40,9 +42,8 @@ TEST(SteelCurveFilesTest, EachGradeIsItsTableAndWhatASaveWrites) {
             image.b[13 - k] = -(k + 1) / 10.0;
         }
         const std::vector<std::uint8_t> expected = image.Bytes();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin(), [](std::uint8_t a, char b) {
-            return a == static_cast<std::uint8_t>(b);
-        }));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin(),
+                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
 
         // What the window's save puts into a fresh run's record buffer.
         KnsRecord record;
@@ -50,7 +51,7 @@ TEST(SteelCurveFilesTest, EachGradeIsItsTableAndWhatASaveWrites) {
         const KnsBytes saved = EncodeKnsRecord(record);
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(saved.data()), saved.size()), bytes);
         EXPECT_TRUE(CurveValuesDefect(KnsCurveValues(DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize>(
-                        reinterpret_cast<const std::uint8_t*>(bytes.constData()), kKnsRecordSize))))
+                                          reinterpret_cast<const std::uint8_t*>(bytes.constData()), kKnsRecordSize))))
                         .empty());
     }
 }

@@ -23,11 +23,11 @@ using testing::MessageOf;
 using testing::MirroredCurve;
 using testing::SameDouble;
 
-TEST(BranchPoint, WorkedPointOfTheDefaultCircuit) {
+TEST(BranchPoint, WorkedPointOfTheDefaultCircuit)
+{
     // H = 100 A/m, B = 1 T with the window's initial texts.
     const MagnetizationCurve curve = MirroredCurve({{100, 1}});
-    const BranchCharacteristics branches =
-        ComputeBranches(curve, ParseCircuitParameters(DefaultFields(), ','));
+    const BranchCharacteristics branches = ComputeBranches(curve, ParseCircuitParameters(DefaultFields(), ','));
 
     EXPECT_EQ(FormatGeneral(branches.BranchUm[0][2], '.'), "155.5");
     EXPECT_EQ(FormatGeneral(branches.BranchUm[1][2], '.'), "26.5");
@@ -38,7 +38,8 @@ TEST(BranchPoint, WorkedPointOfTheDefaultCircuit) {
     EXPECT_TRUE(SameDouble(4.2, branches.BranchFlux[2][2]));
 }
 
-TEST(BranchPoint, EvaluatesInExtendedPrecisionAndNarrowsOnce) {
+TEST(BranchPoint, EvaluatesInExtendedPrecisionAndNarrowsOnce)
+{
     const BranchCharacteristics branches = ComputeBranches(DefaultCurve(), DefaultParameters());
     // -1200 * 0.16 + 139.5: the extended product keeps the excess of the
     // double 0.16, so the sum rounds away from -52.5 (double arithmetic gives -52.5).
@@ -51,7 +52,8 @@ TEST(BranchPoint, EvaluatesInExtendedPrecisionAndNarrowsOnce) {
     EXPECT_TRUE(SameDouble(118.31831756238034, branches.BranchUm[2][15]));
 }
 
-TEST(BranchPoint, MirroredCurveGivesCharacteristicsSymmetricAboutTheCoil) {
+TEST(BranchPoint, MirroredCurveGivesCharacteristicsSymmetricAboutTheCoil)
+{
     const CircuitParameters parameters = DefaultParameters();
     const BranchCharacteristics branches = ComputeBranches(DefaultCurve(), parameters);
     for (int k = 0; k < kBranchCount; ++k) {
@@ -59,16 +61,15 @@ TEST(BranchPoint, MirroredCurveGivesCharacteristicsSymmetricAboutTheCoil) {
         EXPECT_EQ(branches.BranchFlux[k][10], 0.0);
         for (int j = 1; j <= 10; ++j) {
             EXPECT_TRUE(SameDouble(-branches.BranchFlux[k][10 + j], branches.BranchFlux[k][10 - j]));
-            EXPECT_NEAR(branches.BranchUm[k][10 - j] + branches.BranchUm[k][10 + j],
-                        2 * parameters.Mmf[k], 1e-12);
+            EXPECT_NEAR(branches.BranchUm[k][10 - j] + branches.BranchUm[k][10 + j], 2 * parameters.Mmf[k], 1e-12);
         }
     }
 }
 
-TEST(BranchPoint, UpDirectionNegatesTheFluxOnly) {
+TEST(BranchPoint, UpDirectionNegatesTheFluxOnly)
+{
     const BranchCharacteristics down = ComputeBranches(DefaultCurve(), DefaultParameters());
-    const BranchCharacteristics up =
-        ComputeBranches(DefaultCurve(), DefaultParameters(), {1, -1, 1});
+    const BranchCharacteristics up = ComputeBranches(DefaultCurve(), DefaultParameters(), {1, -1, 1});
     for (int i = 0; i <= 20; ++i) {
         EXPECT_TRUE(SameDouble(-down.BranchFlux[1][i], up.BranchFlux[1][i])) << i;
         EXPECT_TRUE(SameDouble(down.BranchUm[1][i], up.BranchUm[1][i])) << i;
@@ -76,11 +77,13 @@ TEST(BranchPoint, UpDirectionNegatesTheFluxOnly) {
     }
 }
 
-TEST(BranchPoint, NoLengthAndNoGapGiveAVerticalCharacteristic) {
+TEST(BranchPoint, NoLengthAndNoGapGiveAVerticalCharacteristic)
+{
     CircuitParameters parameters = DefaultParameters();
     parameters.SteelLength[0] = 0;
     const BranchCharacteristics branches = ComputeBranches(DefaultCurve(), parameters);
-    for (int i = 0; i <= 20; ++i) EXPECT_EQ(branches.BranchUm[0][i], 139.5) << i;
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_EQ(branches.BranchUm[0][i], 139.5) << i;
 }
 
 // A value too large for a double stops at that value; everything stored
@@ -95,9 +98,13 @@ struct OverflowCase {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const OverflowCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const OverflowCase& c)
+{
+    return out << c.what;
+}
 
-CircuitParameters With(void (*change)(CircuitParameters&)) {
+CircuitParameters With(void (*change)(CircuitParameters&))
+{
     CircuitParameters p = DefaultParameters();
     change(p);
     return p;
@@ -105,15 +112,18 @@ CircuitParameters With(void (*change)(CircuitParameters&)) {
 
 class BranchPointOverflowTest : public ::testing::TestWithParam<OverflowCase> {};
 
-TEST_P(BranchPointOverflowTest, KeepsWhatWasStoredBefore) {
+TEST_P(BranchPointOverflowTest, KeepsWhatWasStoredBefore)
+{
     const OverflowCase& c = GetParam();
     MagnetizationCurve curve;
     curve.CurveH[3] = c.h;
     curve.CurveB[3] = c.b;
     BranchCharacteristics branches;
     branches.FluxSign = {1, 1, 1};
-    for (auto& row : branches.BranchUm) row.fill(-7);
-    for (auto& row : branches.BranchFlux) row.fill(-7);
+    for (auto& row : branches.BranchUm)
+        row.fill(-7);
+    for (auto& row : branches.BranchFlux)
+        row.fill(-7);
 
     EXPECT_EQ(MessageOf([&] { ComputeBranchPoint(curve, c.parameters, branches, 3); }), c.message);
     for (int k = 0; k < kBranchCount; ++k) {
@@ -125,46 +135,48 @@ TEST_P(BranchPointOverflowTest, KeepsWhatWasStoredBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BranchPointOverflowTest,
-    ::testing::Values(
-        OverflowCase{"steel term of branch 2", 1e306, 0,
-                     With([](CircuitParameters& p) { p.SteelLength = {1, 1000, 1}; }), 1, 0,
-                     "Floating point overflow"},
-        OverflowCase{"gap term of branch 3", 0, 1e307,
-                     With([](CircuitParameters& p) { p.CrossSection = {0, 0, 0}; }), 2, 0,
-                     "Floating point overflow"},
-        OverflowCase{"flux of branch 1", 0, 1e300,
-                     With([](CircuitParameters& p) {
-                         p.GapLength = {0, 0, 0};
-                         p.CrossSection = {1e10, 1, 1};
-                     }),
-                     3, 0, "Floating point overflow"},
-        OverflowCase{"flux of branch 3", 0, 1e300,
-                     With([](CircuitParameters& p) {
-                         p.GapLength = {0, 0, 0};
-                         p.CrossSection = {1, 1, -1e10};
-                     }),
-                     3, 2, "Floating point overflow"},
-        // An extended intermediate beyond the double range that comes back
-        // into it is no overflow: only the stored value counts.
-        OverflowCase{"large terms that cancel", 1e308, 0,
-                     With([](CircuitParameters& p) {
-                         p.SteelLength = {2, 1, 1};
-                         p.Mmf = {-1e308, 0, 0};
-                     }),
-                     3, 3, "<no error>"},
-        // Infinity times a zero length is no number: an invalid operation.
-        OverflowCase{"infinite H with no steel length", std::numeric_limits<double>::infinity(), 0,
-                     With([](CircuitParameters& p) { p.SteelLength = {1, 0, 1}; }), 1, 0,
-                     "Invalid floating point operation"}),
+    ::testing::Values(OverflowCase{"steel term of branch 2", 1e306, 0, With([](CircuitParameters& p) {
+                                       p.SteelLength = {1, 1000, 1};
+                                   }),
+                                   1, 0, "Floating point overflow"},
+                      OverflowCase{"gap term of branch 3", 0, 1e307, With([](CircuitParameters& p) {
+                                       p.CrossSection = {0, 0, 0};
+                                   }),
+                                   2, 0, "Floating point overflow"},
+                      OverflowCase{"flux of branch 1", 0, 1e300, With([](CircuitParameters& p) {
+                                       p.GapLength = {0, 0, 0};
+                                       p.CrossSection = {1e10, 1, 1};
+                                   }),
+                                   3, 0, "Floating point overflow"},
+                      OverflowCase{"flux of branch 3", 0, 1e300, With([](CircuitParameters& p) {
+                                       p.GapLength = {0, 0, 0};
+                                       p.CrossSection = {1, 1, -1e10};
+                                   }),
+                                   3, 2, "Floating point overflow"},
+                      // An extended intermediate beyond the double range that comes back
+                      // into it is no overflow: only the stored value counts.
+                      OverflowCase{"large terms that cancel", 1e308, 0, With([](CircuitParameters& p) {
+                                       p.SteelLength = {2, 1, 1};
+                                       p.Mmf = {-1e308, 0, 0};
+                                   }),
+                                   3, 3, "<no error>"},
+                      // Infinity times a zero length is no number: an invalid operation.
+                      OverflowCase{"infinite H with no steel length", std::numeric_limits<double>::infinity(), 0,
+                                   With([](CircuitParameters& p) {
+                                       p.SteelLength = {1, 0, 1};
+                                   }),
+                                   1, 0, "Invalid floating point operation"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         }
         return name;
     });
 
-TEST(CircuitFields, AreReadInTheirFixedOrderAndStopAtTheFirstBadOne) {
+TEST(CircuitFields, AreReadInTheirFixedOrderAndStopAtTheFirstBadOne)
+{
     CircuitFieldTexts fields = DefaultFields();
     const CircuitParameters parameters = ParseCircuitParameters(fields, ',');
     EXPECT_EQ(parameters.GapLength, (std::array<double, 3>{0, 0, 0.1}));
@@ -174,23 +186,21 @@ TEST(CircuitFields, AreReadInTheirFixedOrderAndStopAtTheFirstBadOne) {
     EXPECT_EQ(parameters.Weight, (std::array<double, 3>{1, 1, 1}));
 
     // Under a point separator the gap of branch 3 is the first text to fail.
-    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, '.'); }),
-              "'0,1' is not a valid floating point value");
+    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, '.'); }), "'0,1' is not a valid floating point value");
 
     fields.Weight[2] = "K3?";
     fields.Mmf[1] = "";
-    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }),
-              "'' is not a valid floating point value");
+    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }), "'' is not a valid floating point value");
     fields.Mmf[1] = "21";
-    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }),
-              "'K3?' is not a valid floating point value");
+    EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }), "'K3?' is not a valid floating point value");
     fields.Weight[2] = " -2,5 ";
     EXPECT_EQ(ParseCircuitParameters(fields, ',').Weight[2], -2.5);
     fields.CrossSection[0] = "1e400";
     EXPECT_EQ(MessageOf([&] { ParseCircuitParameters(fields, ','); }), "Floating point overflow");
 }
 
-TEST(FluxSign, OnlyTheUpItemTurnsTheFlux) {
+TEST(FluxSign, OnlyTheUpItemTurnsTheFlux)
+{
     EXPECT_EQ(FluxSignFor(0), 1.0);
     EXPECT_EQ(FluxSignFor(1), -1.0);
     EXPECT_EQ(FluxSignFor(-1), 1.0);
@@ -204,11 +214,15 @@ struct ExtentCase {
     double fluxExtent;
 };
 
-std::ostream& operator<<(std::ostream& out, const ExtentCase& c) { return out << "final Um " << c.finalUm[0] << ", " << c.finalUm[1] << ", " << c.finalUm[2]; }
+std::ostream& operator<<(std::ostream& out, const ExtentCase& c)
+{
+    return out << "final Um " << c.finalUm[0] << ", " << c.finalUm[1] << ", " << c.finalUm[2];
+}
 
 class ExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
-TEST_P(ExtentTest, TakesTheLargestFinalValue) {
+TEST_P(ExtentTest, TakesTheLargestFinalValue)
+{
     BranchCharacteristics branches;
     for (int k = 0; k < kBranchCount; ++k) {
         branches.BranchUm[k][4] = GetParam().finalUm[k];
@@ -221,12 +235,11 @@ TEST_P(ExtentTest, TakesTheLargestFinalValue) {
     EXPECT_EQ(ComputeFluxExtent(branches, 4), GetParam().fluxExtent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExtentTest,
-    ::testing::Values(ExtentCase{{331.5, 87, 403.3}, {12.48, 7.693, 6.72}, 403.3, 12.48},
-                      ExtentCase{{5, 9, 9}, {-3, 3, 1}, 9, 3},
-                      ExtentCase{{-10, -20, -30}, {-1, -8, 8}, -10, 8},
-                      ExtentCase{{2, 2, 2}, {0, 0, -0.0}, 2, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ExtentTest,
+                         ::testing::Values(ExtentCase{{331.5, 87, 403.3}, {12.48, 7.693, 6.72}, 403.3, 12.48},
+                                           ExtentCase{{5, 9, 9}, {-3, 3, 1}, 9, 3},
+                                           ExtentCase{{-10, -20, -30}, {-1, -8, 8}, -10, 8},
+                                           ExtentCase{{2, 2, 2}, {0, 0, -0.0}, 2, 0}));
 
 }  // namespace
 }  // namespace magcirc

@@ -22,10 +22,13 @@ using testing::SameDouble;
 
 // Puts one table into branch `k` and fills the other two branches with
 // values that would change every answer if the lookup read them.
-BranchCharacteristics OneTable(int k, const std::vector<double>& u, const std::vector<double>& p) {
+BranchCharacteristics OneTable(int k, const std::vector<double>& u, const std::vector<double>& p)
+{
     BranchCharacteristics branches;
-    for (auto& row : branches.BranchUm) row.fill(-1000);
-    for (auto& row : branches.BranchFlux) row.fill(999);
+    for (auto& row : branches.BranchUm)
+        row.fill(-1000);
+    for (auto& row : branches.BranchFlux)
+        row.fill(999);
     for (std::size_t i = 0; i < u.size(); ++i) {
         branches.BranchUm[k - 1][i] = u[i];
         branches.BranchFlux[k - 1][i] = p[i];
@@ -44,11 +47,15 @@ struct LookupCase {
     double expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const LookupCase& c) { return out << c.table << " at " << c.x; }
+std::ostream& operator<<(std::ostream& out, const LookupCase& c)
+{
+    return out << c.table << " at " << c.x;
+}
 
 class BranchFluxAtTest : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(BranchFluxAtTest, InterpolatesOrHoldsTheEndValue) {
+TEST_P(BranchFluxAtTest, InterpolatesOrHoldsTheEndValue)
+{
     const LookupCase& c = GetParam();
     const int last = static_cast<int>(c.u.size()) - 1;
     for (int k = 1; k <= 3; ++k) {
@@ -81,10 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"rising", {-2, 0.25, 0.75, 7}, {-1, 0.5, 1.5, 2}, 0.5, 1},
         LookupCase{"rising", {-2, 0.25, 0.75, 7}, {-1, 0.5, 1.5, 2}, 3.875, 1.75},
         // A falling table: below its smallest voltage the first flux, at or above it the last.
-        LookupCase{"falling", kFallingU, kFallingP, 0.5, 10},
-        LookupCase{"falling", kFallingU, kFallingP, 1, 30},
-        LookupCase{"falling", kFallingU, kFallingP, 2.5, 30},
-        LookupCase{"falling", kFallingU, kFallingP, 5, 30},
+        LookupCase{"falling", kFallingU, kFallingP, 0.5, 10}, LookupCase{"falling", kFallingU, kFallingP, 1, 30},
+        LookupCase{"falling", kFallingU, kFallingP, 2.5, 30}, LookupCase{"falling", kFallingU, kFallingP, 5, 30},
         // Every voltage the same (no steel length, no gap).
         LookupCase{"flat", kFlatU, kFlatP, 139.49, -5}, LookupCase{"flat", kFlatU, kFlatP, 139.5, 5},
         LookupCase{"flat", kFlatU, kFlatP, 1e6, 5},
@@ -96,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 // that remembers where the last voltage fell; it must answer exactly as the
 // plain lookup for every kind of table and voltage, whether the voltages come
 // rising (as the walk asks), falling or in no order.
-TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
+TEST(BranchFluxLookup, AnswersExactlyAsTheScan)
+{
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> spread(-500, 500);
     std::uniform_int_distribution<int> coin(0, 3);
@@ -115,15 +121,16 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
         // flat or falling, branch 3 stays in random order.
         std::sort(branches.BranchUm[0].begin(), branches.BranchUm[0].begin() + last + 1);
         for (int i = 1; i <= last; ++i) {
-            if (coin(random) == 0) branches.BranchUm[0][i] = branches.BranchUm[0][i - 1];
+            if (coin(random) == 0)
+                branches.BranchUm[0][i] = branches.BranchUm[0][i - 1];
         }
         if (round % 2 == 0) {
             branches.BranchUm[1].fill(139.5);
         } else {
-            std::sort(branches.BranchUm[1].begin(), branches.BranchUm[1].begin() + last + 1,
-                      std::greater<>());
+            std::sort(branches.BranchUm[1].begin(), branches.BranchUm[1].begin() + last + 1, std::greater<>());
         }
-        if (round % 50 == 7) branches.BranchUm[0][last / 2] = nan;
+        if (round % 50 == 7)
+            branches.BranchUm[0][last / 2] = nan;
 
         const BranchFluxLookup lookup(branches, last);
         for (int k = 1; k <= 3; ++k) {
@@ -132,7 +139,8 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
                 const double u = branches.BranchUm[k - 1][i];
                 probes.insert(probes.end(), {u, std::nextafter(u, -inf), std::nextafter(u, inf)});
             }
-            for (int i = 0; i < 20; ++i) probes.push_back(spread(random));
+            for (int i = 0; i < 20; ++i)
+                probes.push_back(spread(random));
             std::vector<double> rising = probes;
             std::erase_if(rising, [](double x) { return std::isnan(x); });
             std::sort(rising.begin(), rising.end());
@@ -149,7 +157,8 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan) {
     }
 }
 
-TEST(BranchFluxAt, InterpolatesWithExtendedIntermediates) {
+TEST(BranchFluxAt, InterpolatesWithExtendedIntermediates)
+{
     // Branch 1 of the default circuit between its entries 1 and 2: double
     // intermediates would give -12.041932499999948.
     const BranchCharacteristics branches =

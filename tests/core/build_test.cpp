@@ -33,20 +33,25 @@ protected:
     RecordingSink sink;
     char separator = ',';
 
-    BuildTest() {
+    BuildTest()
+    {
         request.fields = DefaultFields();
         request.directionIndex = {0, 0, 0};
         // What an earlier build left, so that whatever this one writes shows.
-        for (auto& row : branches.BranchUm) row.fill(kStale);
-        for (auto& row : branches.BranchFlux) row.fill(kStale);
+        for (auto& row : branches.BranchUm)
+            row.fill(kStale);
+        for (auto& row : branches.BranchFlux)
+            row.fill(kStale);
         branches.FluxSign = {kStale, kStale, kStale};
     }
 
-    std::string Build() {
+    std::string Build()
+    {
         return MessageOf([&] { RunBuild(curve, branches, request, separator, sink); });
     }
 
-    void ExpectOnlyTheClears() const {
+    void ExpectOnlyTheClears() const
+    {
         ASSERT_EQ(sink.events.size(), 6u);
         for (std::size_t s = 0; s < 6; ++s) {
             EXPECT_EQ(sink.events[s].kind, SinkEvent::Clear);
@@ -54,7 +59,8 @@ protected:
         }
     }
 
-    void ExpectUntouched() const {
+    void ExpectUntouched() const
+    {
         EXPECT_EQ(branches.FluxSign, (std::array<double, 3>{kStale, kStale, kStale}));
         for (int k = 0; k < kBranchCount; ++k) {
             for (int i = 0; i < kCurveCapacity; ++i) {
@@ -65,7 +71,8 @@ protected:
     }
 };
 
-TEST_F(BuildTest, DefaultCircuitHandsEveryEffectInTheVisibleOrder) {
+TEST_F(BuildTest, DefaultCircuitHandsEveryEffectInTheVisibleOrder)
+{
     ASSERT_EQ(Build(), "<no error>");
     const auto& e = sink.events;
     ASSERT_EQ(e.size(), 6u + 63 + 2 + 60 + 2 + 7 + 1);
@@ -92,7 +99,8 @@ TEST_F(BuildTest, DefaultCircuitHandsEveryEffectInTheVisibleOrder) {
     EXPECT_NEAR(e[at].x, 405.32395447351627, 1e-12);
     EXPECT_EQ(e[at++].y, 0);
     // The summed points.
-    for (int p = 0; p < 60; ++p, ++at) EXPECT_EQ(e[at].series, Sum) << p;
+    for (int p = 0; p < 60; ++p, ++at)
+        EXPECT_EQ(e[at].series, Sum) << p;
     EXPECT_NEAR(e[at - 60].x, -403.32, 0.005);
     EXPECT_NEAR(e[at - 60].y, -27.04, 1e-12);
     EXPECT_NEAR(e[at - 1].x, 308.94, 0.005);
@@ -104,10 +112,8 @@ TEST_F(BuildTest, DefaultCircuitHandsEveryEffectInTheVisibleOrder) {
     EXPECT_EQ(e[at].series, OrdinateLine);
     EXPECT_NEAR(e[at++].y, 27.54, 1e-12);
     // The probes of branch 3, then the chart.
-    const std::vector<std::string> probes{"-5,4039514938135", "-4,29558515076385",
-                                          "-2,25138244182107", "0",
-                                          "2,25138244182107",  "4,29558515076385",
-                                          "5,4039514938135"};
+    const std::vector<std::string> probes{"-5,4039514938135", "-4,29558515076385", "-2,25138244182107", "0",
+                                          "2,25138244182107", "4,29558515076385",  "5,4039514938135"};
     EXPECT_EQ(sink.MemoLines(), probes);
     EXPECT_EQ(e.back().kind, SinkEvent::Show);
 
@@ -115,7 +121,8 @@ TEST_F(BuildTest, DefaultCircuitHandsEveryEffectInTheVisibleOrder) {
     EXPECT_EQ(branches.BranchUm[0][21], kStale) << "entries beyond the curve keep their values";
 }
 
-TEST_F(BuildTest, PointSeparatorStopsAtTheGapOfBranchThree) {
+TEST_F(BuildTest, PointSeparatorStopsAtTheGapOfBranchThree)
+{
     separator = '.';
     EXPECT_EQ(Build(), "'0,1' is not a valid floating point value");
     ExpectOnlyTheClears();
@@ -138,11 +145,15 @@ struct BadFieldCase {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const BadFieldCase& c) { return out << c.name << " \"" << c.text << "\""; }
+std::ostream& operator<<(std::ostream& out, const BadFieldCase& c)
+{
+    return out << c.name << " \"" << c.text << "\"";
+}
 
 class BuildBadFieldTest : public BuildTest, public ::testing::WithParamInterface<BadFieldCase> {};
 
-TEST_P(BuildBadFieldTest, StopsWithTheChartEmptyAndTheTablesAsTheyWere) {
+TEST_P(BuildBadFieldTest, StopsWithTheChartEmptyAndTheTablesAsTheyWere)
+{
     (request.fields.*GetParam().quantity)[GetParam().branch] = GetParam().text;
     request.fields.Weight[2] = "later fields are not read";
     request.directionIndex = {1, 1, 1};
@@ -159,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFieldCase{"S3", &CircuitFieldTexts::CrossSection, 2, " 4,2x", "' 4,2x' is not a valid floating point value"},
         BadFieldCase{"L1", &CircuitFieldTexts::SteelLength, 0, "-1e999", "Floating point overflow"}));
 
-TEST_F(BuildTest, UpDirectionTurnsItsBranchOnly) {
+TEST_F(BuildTest, UpDirectionTurnsItsBranchOnly)
+{
     request.directionIndex = {0, 1, -1};
     ASSERT_EQ(Build(), "<no error>");
     EXPECT_EQ(branches.FluxSign, (std::array<double, 3>{1, -1, 1}));
@@ -170,7 +182,8 @@ TEST_F(BuildTest, UpDirectionTurnsItsBranchOnly) {
     EXPECT_NEAR(branches.BranchFlux[2][0], -6.72, 1e-12);
 }
 
-TEST_F(BuildTest, CheckBoxesGateOnlyTheirOwnSeries) {
+TEST_F(BuildTest, CheckBoxesGateOnlyTheirOwnSeries)
+{
     ASSERT_EQ(Build(), "<no error>");
     const auto ordinate = sink.PointsOf(OrdinateLine);
     const BranchCharacteristics ticked = branches;
@@ -197,7 +210,8 @@ TEST_F(BuildTest, CheckBoxesGateOnlyTheirOwnSeries) {
     EXPECT_EQ(sink.PointsOf(Sum).size(), 60u);
 }
 
-TEST_F(BuildTest, ZeroWeightsLeaveTheOrdinateAtTheBranchEnds) {
+TEST_F(BuildTest, ZeroWeightsLeaveTheOrdinateAtTheBranchEnds)
+{
     request.fields.Weight = {"0", "0", "0"};
     ASSERT_EQ(Build(), "<no error>");
     const auto ordinate = sink.PointsOf(OrdinateLine);
@@ -206,7 +220,8 @@ TEST_F(BuildTest, ZeroWeightsLeaveTheOrdinateAtTheBranchEnds) {
     EXPECT_NEAR(ordinate[1].y, 12.98, 1e-12);
 }
 
-TEST_F(BuildTest, OriginAloneGivesOnePointPerBranch) {
+TEST_F(BuildTest, OriginAloneGivesOnePointPerBranch)
+{
     curve = MirroredCurve({});
     ASSERT_EQ(Build(), "<no error>");
     const double mmf[] = {139.5, 21, 0};
@@ -227,7 +242,8 @@ TEST_F(BuildTest, OriginAloneGivesOnePointPerBranch) {
     EXPECT_EQ(sink.events.back().kind, SinkEvent::Show);
 }
 
-TEST_F(BuildTest, NegativeUmExtentDrawsTheAbscissaBackwards) {
+TEST_F(BuildTest, NegativeUmExtentDrawsTheAbscissaBackwards)
+{
     curve = MirroredCurve({});
     request.fields.Mmf = {"-10", "-20", "-30"};
     ASSERT_EQ(Build(), "<no error>");
@@ -237,7 +253,8 @@ TEST_F(BuildTest, NegativeUmExtentDrawsTheAbscissaBackwards) {
     EXPECT_EQ(abscissa[1].x, -8);
 }
 
-TEST_F(BuildTest, OverflowInTheBranchesKeepsWhatWasDrawnAndStored) {
+TEST_F(BuildTest, OverflowInTheBranchesKeepsWhatWasDrawnAndStored)
+{
     // A loaded curve need not be mirrored: its last entry is far too large.
     curve.CurvePointCount = 1;
     curve.CurveLastIndex = 2;
@@ -247,13 +264,15 @@ TEST_F(BuildTest, OverflowInTheBranchesKeepsWhatWasDrawnAndStored) {
     request.fields.SteelLength[0] = "1000";
     EXPECT_EQ(Build(), "Floating point overflow");
     ASSERT_EQ(sink.events.size(), 6u + 6);
-    for (std::size_t i = 6; i < sink.events.size(); ++i) EXPECT_EQ(sink.events[i].kind, SinkEvent::Point);
+    for (std::size_t i = 6; i < sink.events.size(); ++i)
+        EXPECT_EQ(sink.events[i].kind, SinkEvent::Point);
     EXPECT_EQ(branches.BranchUm[0][1], 139.5);
     EXPECT_EQ(branches.BranchUm[0][2], kStale);
     EXPECT_EQ(branches.BranchFlux[2][2], kStale);
 }
 
-TEST_F(BuildTest, OverflowInTheSumKeepsTheSummedPointsHandedSoFar) {
+TEST_F(BuildTest, OverflowInTheSumKeepsTheSummedPointsHandedSoFar)
+{
     // Branch 3 lies far to the left and comes first; its own flux grows
     // along the walk until the weighted sum no longer fits a double.
     request.fields.Mmf[2] = "-1000";

@@ -18,20 +18,22 @@
 namespace magcirc::testing {
 
 // Bit-for-bit equality: the sign of a zero and the last bit both matter.
-inline ::testing::AssertionResult SameDouble(double expected, double actual) {
+inline ::testing::AssertionResult SameDouble(double expected, double actual)
+{
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     std::memcpy(&a, &expected, sizeof a);
     std::memcpy(&b, &actual, sizeof b);
-    if (a == b) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::hexfloat << expected << " ("
-                                         << std::defaultfloat << expected << "), got "
-                                         << std::hexfloat << actual << " (" << std::defaultfloat
-                                         << actual << ")";
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << std::hexfloat << expected << " (" << std::defaultfloat
+                                         << expected << "), got " << std::hexfloat << actual << " ("
+                                         << std::defaultfloat << actual << ")";
 }
 
 // The message of the Error that `action` throws, or "<no error>".
-inline std::string MessageOf(const std::function<void()>& action) {
+inline std::string MessageOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Error& error) {
@@ -41,7 +43,8 @@ inline std::string MessageOf(const std::function<void()>& action) {
 }
 
 // The texts the main window starts with.
-inline CircuitFieldTexts DefaultFields() {
+inline CircuitFieldTexts DefaultFields()
+{
     return {.GapLength = {"0", "0", "0,1"},
             .SteelLength = {"0,16", "0,055", "0,23"},
             .Mmf = {"139,5", "21", "0"},
@@ -49,7 +52,8 @@ inline CircuitFieldTexts DefaultFields() {
             .Weight = {"1", "1", "1"}};
 }
 
-inline CircuitParameters DefaultParameters() {
+inline CircuitParameters DefaultParameters()
+{
     CircuitParameters p;
     p.GapLength = {0, 0, 0.1};
     p.SteelLength = {0.16, 0.055, 0.23};
@@ -59,14 +63,16 @@ inline CircuitParameters DefaultParameters() {
     return p;
 }
 
-inline MagnetizationCurve DefaultCurve() {
+inline MagnetizationCurve DefaultCurve()
+{
     MagnetizationCurve curve;
     LoadDefaultCurve(curve);
     return curve;
 }
 
 // A mirrored curve of the given table points.
-inline MagnetizationCurve MirroredCurve(const std::vector<std::pair<double, double>>& points) {
+inline MagnetizationCurve MirroredCurve(const std::vector<std::pair<double, double>>& points)
+{
     MagnetizationCurve curve;
     const int n = static_cast<int>(points.size());
     curve.CurvePointCount = n;
@@ -81,9 +87,9 @@ inline MagnetizationCurve MirroredCurve(const std::vector<std::pair<double, doub
 }
 
 // The branch tables a build would leave for this curve and these parameters.
-inline BranchCharacteristics ComputeBranches(const MagnetizationCurve& curve,
-                                             const CircuitParameters& parameters,
-                                             std::array<double, kBranchCount> signs = {1, 1, 1}) {
+inline BranchCharacteristics ComputeBranches(const MagnetizationCurve& curve, const CircuitParameters& parameters,
+                                             std::array<double, kBranchCount> signs = {1, 1, 1})
+{
     BranchCharacteristics branches;
     branches.FluxSign = signs;
     for (int i = 0; i <= curve.CurveLastIndex; ++i) {
@@ -104,28 +110,29 @@ class RecordingSink : public BuildSink {
 public:
     std::vector<SinkEvent> events;
 
-    void ClearSeries(CharacteristicsSeries series) override {
-        events.push_back({SinkEvent::Clear, series, 0, 0, {}});
-    }
-    void AddPoint(CharacteristicsSeries series, double x, double y) override {
+    void ClearSeries(CharacteristicsSeries series) override { events.push_back({SinkEvent::Clear, series, 0, 0, {}}); }
+    void AddPoint(CharacteristicsSeries series, double x, double y) override
+    {
         events.push_back({SinkEvent::Point, series, x, y, {}});
     }
-    void AppendMemoLine(const std::string& line) override {
-        events.push_back({SinkEvent::Memo, {}, 0, 0, line});
-    }
+    void AppendMemoLine(const std::string& line) override { events.push_back({SinkEvent::Memo, {}, 0, 0, line}); }
     void ShowChart() override { events.push_back({SinkEvent::Show, {}, 0, 0, {}}); }
 
-    std::vector<SinkEvent> PointsOf(CharacteristicsSeries series) const {
+    std::vector<SinkEvent> PointsOf(CharacteristicsSeries series) const
+    {
         std::vector<SinkEvent> points;
         for (const SinkEvent& e : events) {
-            if (e.kind == SinkEvent::Point && e.series == series) points.push_back(e);
+            if (e.kind == SinkEvent::Point && e.series == series)
+                points.push_back(e);
         }
         return points;
     }
-    std::vector<std::string> MemoLines() const {
+    std::vector<std::string> MemoLines() const
+    {
         std::vector<std::string> lines;
         for (const SinkEvent& e : events) {
-            if (e.kind == SinkEvent::Memo) lines.push_back(e.line);
+            if (e.kind == SinkEvent::Memo)
+                lines.push_back(e.line);
         }
         return lines;
     }

@@ -32,20 +32,24 @@ public:
     int columnCount = 12;
     int cellWrites = 0;
 
-    std::string CellText(int column, int row) const override {
+    std::string CellText(int column, int row) const override
+    {
         screen_.log.push_back("read " + std::to_string(column) + "," + std::to_string(row));
         const auto it = cells.find({column, row});
         return it == cells.end() ? std::string() : it->second;
     }
-    void SetCellText(int column, int row, const std::string& text) override {
+    void SetCellText(int column, int row, const std::string& text) override
+    {
         ++cellWrites;
         cells[{column, row}] = text;
     }
-    void SetColumnCount(int count) override {
+    void SetColumnCount(int count) override
+    {
         columnCount = count < 1 ? 1 : count;
         screen_.log.push_back("columns " + std::to_string(columnCount));
     }
-    std::string At(int column, int row) const {
+    std::string At(int column, int row) const
+    {
         const auto it = cells.find({column, row});
         return it == cells.end() ? std::string("<empty>") : it->second;
     }
@@ -59,11 +63,13 @@ public:
     explicit FakePlot(Screen& screen) : screen_(screen) {}
     std::vector<std::pair<double, double>> points;
 
-    void ClearPoints() override {
+    void ClearPoints() override
+    {
         points.clear();
         screen_.log.push_back("clear");
     }
-    void AddPoint(double x, double y) override {
+    void AddPoint(double x, double y) override
+    {
         points.emplace_back(x, y);
         screen_.log.push_back("point");
     }
@@ -72,7 +78,8 @@ private:
     Screen& screen_;
 };
 
-TEST(DefaultCurve, IsMirroredBySignBitOnly) {
+TEST(DefaultCurve, IsMirroredBySignBitOnly)
+{
     EXPECT_TRUE(SameDouble(0.0, DefaultCurveH[10]));
     EXPECT_TRUE(SameDouble(0.0, DefaultCurveB[10]));
     EXPECT_EQ(DefaultCurveH[20], 1200.0);
@@ -93,20 +100,20 @@ protected:
     MagnetizationCurve curve;
     char separator() const { return GetParam(); }
 
-    void StartUp() {
+    void StartUp()
+    {
         StartupFill(curve, table, separator());
         screen.log.clear();
     }
-    void Rebuild(const std::string& count) {
-        RebuildFromTable(curve, count, table, plot, separator());
-    }
+    void Rebuild(const std::string& count) { RebuildFromTable(curve, count, table, plot, separator()); }
     std::string Text(double value) const { return FormatGeneral(value, separator()); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, CurveStoreTest, ::testing::Values(',', '.'),
                          [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
 
-TEST_P(CurveStoreTest, StartupFillWritesTheGridAndCopiesTheConstants) {
+TEST_P(CurveStoreTest, StartupFillWritesTheGridAndCopiesTheConstants)
+{
     StartupFill(curve, table, separator());
 
     EXPECT_EQ(table.At(0, 0), "H, A/м");
@@ -115,9 +122,16 @@ TEST_P(CurveStoreTest, StartupFillWritesTheGridAndCopiesTheConstants) {
     EXPECT_EQ(curve.CurveLastIndex, 20);
     const std::string sep(1, separator());
     const std::vector<std::string> h{"0", "20", "40", "60", "80", "120", "200", "400", "600", "800", "1200"};
-    const std::vector<std::string> b{"0", "0" + sep + "22", "0" + sep + "75", "0" + sep + "93",
-                                     "1" + sep + "02", "1" + sep + "14", "1" + sep + "28",
-                                     "1" + sep + "47", "1" + sep + "53", "1" + sep + "57",
+    const std::vector<std::string> b{"0",
+                                     "0" + sep + "22",
+                                     "0" + sep + "75",
+                                     "0" + sep + "93",
+                                     "1" + sep + "02",
+                                     "1" + sep + "14",
+                                     "1" + sep + "28",
+                                     "1" + sep + "47",
+                                     "1" + sep + "53",
+                                     "1" + sep + "57",
                                      "1" + sep + "6"};
     for (int column = 1; column <= 11; ++column) {
         EXPECT_EQ(table.At(column, 0), h[column - 1]) << column;
@@ -137,7 +151,8 @@ TEST_P(CurveStoreTest, StartupFillWritesTheGridAndCopiesTheConstants) {
     EXPECT_EQ(curve.CurveH[21], 0.0);
 }
 
-TEST_P(CurveStoreTest, RebuildWithoutEditsGivesTheDefaultCurveBack) {
+TEST_P(CurveStoreTest, RebuildWithoutEditsGivesTheDefaultCurveBack)
+{
     StartUp();
     Rebuild("10");
 
@@ -153,15 +168,15 @@ TEST_P(CurveStoreTest, RebuildWithoutEditsGivesTheDefaultCurveBack) {
     EXPECT_EQ(plot.points.back(), std::make_pair(1200.0, 1.6));
 }
 
-TEST_P(CurveStoreTest, ReadsEachColumnHThenBAndNeverColumnOne) {
+TEST_P(CurveStoreTest, ReadsEachColumnHThenBAndNeverColumnOne)
+{
     StartUp();
     table.cells[{1, 0}] = "5";
     table.cells[{1, 1}] = "x";
     Rebuild("2");
 
-    const std::vector<std::string> expected{"clear",    "columns 4", "read 2,0", "read 2,1",
-                                            "read 3,0", "read 3,1",  "point",    "point",
-                                            "point"};
+    const std::vector<std::string> expected{"clear",    "columns 4", "read 2,0", "read 2,1", "read 3,0",
+                                            "read 3,1", "point",     "point",    "point"};
     EXPECT_EQ(screen.log, expected);
     EXPECT_TRUE(SameDouble(0.0, curve.CurveH[2]));
     EXPECT_TRUE(SameDouble(0.0, curve.CurveB[2]));
@@ -172,11 +187,15 @@ struct CountCase {
     int n;
 };
 
-std::ostream& operator<<(std::ostream& out, const CountCase& c) { return out << "\"" << c.text << "\""; }
+std::ostream& operator<<(std::ostream& out, const CountCase& c)
+{
+    return out << "\"" << c.text << "\"";
+}
 
 class CurveStoreCountTest : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(CurveStoreCountTest, SizesTableStoreAndChart) {
+TEST_P(CurveStoreCountTest, SizesTableStoreAndChart)
+{
     Screen screen;
     FakeTable table{screen};
     FakePlot plot{screen};
@@ -209,12 +228,12 @@ TEST_P(CurveStoreCountTest, SizesTableStoreAndChart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CurveStoreCountTest,
-                         ::testing::Values(CountCase{"0", 0}, CountCase{"1", 1},
-                                           CountCase{"12", 12}, CountCase{"20", 20},
-                                           CountCase{" +5", 5}, CountCase{"$14", 20},
+                         ::testing::Values(CountCase{"0", 0}, CountCase{"1", 1}, CountCase{"12", 12},
+                                           CountCase{"20", 20}, CountCase{" +5", 5}, CountCase{"$14", 20},
                                            CountCase{"0x0A", 10}));
 
-TEST_P(CurveStoreTest, OneStepUpRevealsAZeroPoint) {
+TEST_P(CurveStoreTest, OneStepUpRevealsAZeroPoint)
+{
     StartUp();
     Rebuild("11");
     EXPECT_EQ(curve.CurveLastIndex, 22);
@@ -226,7 +245,8 @@ TEST_P(CurveStoreTest, OneStepUpRevealsAZeroPoint) {
     EXPECT_EQ(curve.CurveH[1], -1200.0);
 }
 
-TEST_P(CurveStoreTest, HiddenColumnsKeepTheirTextForALaterRebuild) {
+TEST_P(CurveStoreTest, HiddenColumnsKeepTheirTextForALaterRebuild)
+{
     StartUp();
     table.cells[{9, 0}] = Text(650.5);
     Rebuild("5");
@@ -236,7 +256,8 @@ TEST_P(CurveStoreTest, HiddenColumnsKeepTheirTextForALaterRebuild) {
     EXPECT_EQ(curve.CurveH[10 + 8], 650.5);
 }
 
-TEST_P(CurveStoreTest, RetypingTheCountRebuildsForEveryIntermediateText) {
+TEST_P(CurveStoreTest, RetypingTheCountRebuildsForEveryIntermediateText)
+{
     StartUp();
     // "10" -> "1" -> "" -> "1" -> "12", one rebuild per text.
     Rebuild("1");
@@ -255,7 +276,8 @@ TEST_P(CurveStoreTest, RetypingTheCountRebuildsForEveryIntermediateText) {
     EXPECT_EQ(plot.points.size(), 13u);
 }
 
-TEST_P(CurveStoreTest, ACellInTheOtherSeparatorIsRefused) {
+TEST_P(CurveStoreTest, ACellInTheOtherSeparatorIsRefused)
+{
     StartUp();
     const std::string foreign = separator() == ',' ? "0.5" : "0,5";
     const std::string own = separator() == ',' ? "0,5" : "0.5";
@@ -263,8 +285,7 @@ TEST_P(CurveStoreTest, ACellInTheOtherSeparatorIsRefused) {
     Rebuild("10");
     EXPECT_EQ(curve.CurveB[12], 0.5);
     table.cells[{3, 1}] = foreign;
-    EXPECT_EQ(MessageOf([&] { Rebuild("10"); }),
-              "'" + foreign + "' is not a valid floating point value");
+    EXPECT_EQ(MessageOf([&] { Rebuild("10"); }), "'" + foreign + "' is not a valid floating point value");
 }
 
 // ------------------------------------------------ failures and their partial state
@@ -274,11 +295,15 @@ struct BadCountCase {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const BadCountCase& c) { return out << "\"" << c.text << "\""; }
+std::ostream& operator<<(std::ostream& out, const BadCountCase& c)
+{
+    return out << "\"" << c.text << "\"";
+}
 
 class CurveStoreBadCountTest : public ::testing::TestWithParam<BadCountCase> {};
 
-TEST_P(CurveStoreBadCountTest, LeavesOnlyTheChartEmpty) {
+TEST_P(CurveStoreBadCountTest, LeavesOnlyTheChartEmpty)
+{
     Screen screen;
     FakeTable table{screen};
     FakePlot plot{screen};
@@ -287,8 +312,7 @@ TEST_P(CurveStoreBadCountTest, LeavesOnlyTheChartEmpty) {
     RebuildFromTable(curve, "10", table, plot, ',');
     const MagnetizationCurve before = curve;
 
-    EXPECT_EQ(MessageOf([&] { RebuildFromTable(curve, GetParam().text, table, plot, ','); }),
-              GetParam().message);
+    EXPECT_EQ(MessageOf([&] { RebuildFromTable(curve, GetParam().text, table, plot, ','); }), GetParam().message);
     EXPECT_TRUE(plot.points.empty());
     EXPECT_EQ(curve.CurvePointCount, 10);
     EXPECT_EQ(curve.CurveLastIndex, 20);
@@ -299,20 +323,20 @@ TEST_P(CurveStoreBadCountTest, LeavesOnlyTheChartEmpty) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CurveStoreBadCountTest,
-    ::testing::Values(
-        BadCountCase{"", "'' is not a valid integer value"},
-        BadCountCase{"1O", "'1O' is not a valid integer value"},
-        BadCountCase{"10 ", "'10 ' is not a valid integer value"},
-        BadCountCase{"1,5", "'1,5' is not a valid integer value"},
-        BadCountCase{"21", "Число точек кривой должно быть от 0 до 20, а не 21"},
-        BadCountCase{"25", "Число точек кривой должно быть от 0 до 20, а не 25"},
-        BadCountCase{"-1", "Число точек кривой должно быть от 0 до 20, а не -1"},
-        BadCountCase{"$15", "Число точек кривой должно быть от 0 до 20, а не 21"},
-        BadCountCase{"2147483647", "Число точек кривой должно быть от 0 до 20, а не 2147483647"}));
+INSTANTIATE_TEST_SUITE_P(Cases, CurveStoreBadCountTest,
+                         ::testing::Values(BadCountCase{"", "'' is not a valid integer value"},
+                                           BadCountCase{"1O", "'1O' is not a valid integer value"},
+                                           BadCountCase{"10 ", "'10 ' is not a valid integer value"},
+                                           BadCountCase{"1,5", "'1,5' is not a valid integer value"},
+                                           BadCountCase{"21", "Число точек кривой должно быть от 0 до 20, а не 21"},
+                                           BadCountCase{"25", "Число точек кривой должно быть от 0 до 20, а не 25"},
+                                           BadCountCase{"-1", "Число точек кривой должно быть от 0 до 20, а не -1"},
+                                           BadCountCase{"$15", "Число точек кривой должно быть от 0 до 20, а не 21"},
+                                           BadCountCase{"2147483647",
+                                                        "Число точек кривой должно быть от 0 до 20, а не 2147483647"}));
 
-TEST(PointCountOutOfRange, MessageComesFromTheOneFormat) {
+TEST(PointCountOutOfRange, MessageComesFromTheOneFormat)
+{
     EXPECT_EQ(PointCountOutOfRangeMessage(100), "Число точек кривой должно быть от 0 до 20, а не 100");
 }
 
@@ -325,11 +349,15 @@ struct BadCellCase {
     int rebuiltBColumns;
 };
 
-std::ostream& operator<<(std::ostream& out, const BadCellCase& c) { return out << "column " << c.column << " row " << c.row; }
+std::ostream& operator<<(std::ostream& out, const BadCellCase& c)
+{
+    return out << "column " << c.column << " row " << c.row;
+}
 
 class CurveStoreBadCellTest : public ::testing::TestWithParam<BadCellCase> {};
 
-TEST_P(CurveStoreBadCellTest, KeepsThePartlyRebuiltCurve) {
+TEST_P(CurveStoreBadCellTest, KeepsThePartlyRebuiltCurve)
+{
     const BadCellCase& c = GetParam();
     Screen screen;
     FakeTable table{screen};
@@ -371,12 +399,13 @@ TEST_P(CurveStoreBadCellTest, KeepsThePartlyRebuiltCurve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurveStoreBadCellTest,
-                         ::testing::Values(BadCellCase{2, 0, 1, 1},   // first H cell
-                                           BadCellCase{5, 0, 4, 4},   // a middle H cell
-                                           BadCellCase{5, 1, 5, 4},   // only a B cell
-                                           BadCellCase{9, 1, 9, 8})); // the last B cell
+                         ::testing::Values(BadCellCase{2, 0, 1, 1},    // first H cell
+                                           BadCellCase{5, 0, 4, 4},    // a middle H cell
+                                           BadCellCase{5, 1, 5, 4},    // only a B cell
+                                           BadCellCase{9, 1, 9, 8}));  // the last B cell
 
-TEST(CurveStoreWithoutStartupFill, StopsOnTheFirstEmptyCell) {
+TEST(CurveStoreWithoutStartupFill, StopsOnTheFirstEmptyCell)
+{
     // What the window holds when its create handler stopped before the fill.
     Screen screen;
     FakeTable table{screen};

@@ -19,17 +19,19 @@ namespace {
 
 // Compares bit patterns: a text must give exactly the correctly rounded
 // double, and the sign of a zero matters.
-::testing::AssertionResult SameDouble(double expected, double actual) {
+::testing::AssertionResult SameDouble(double expected, double actual)
+{
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     std::memcpy(&a, &expected, sizeof a);
     std::memcpy(&b, &actual, sizeof b);
-    if (a == b) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected " << std::hexfloat << expected << ", got " << actual;
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << std::hexfloat << expected << ", got " << actual;
 }
 
-std::string MessageOf(const std::function<void()>& action) {
+std::string MessageOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Error& error) {
@@ -48,11 +50,15 @@ struct FormatCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << c.value << " with '" << c.separator << "'"; }
+std::ostream& operator<<(std::ostream& out, const FormatCase& c)
+{
+    return out << c.value << " with '" << c.separator << "'";
+}
 
 class FormatGeneralTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatGeneralTest, PrintsTheGeneralFormat) {
+TEST_P(FormatGeneralTest, PrintsTheGeneralFormat)
+{
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatGeneral(c.value, c.separator), c.expected);
 }
@@ -61,33 +67,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FormatGeneralTest,
     ::testing::Values(
         // Whole numbers carry no separator; a negative zero is plain zero.
-        FormatCase{0.0, ',', "0"}, FormatCase{-0.0, ',', "0"}, FormatCase{10, ',', "10"},
-        FormatCase{1200, '.', "1200"}, FormatCase{-1200, ',', "-1200"},
-        FormatCase{1e14, ',', "100000000000000"},
+        FormatCase{0.0, ',', "0"}, FormatCase{-0.0, ',', "0"}, FormatCase{10, ',', "10"}, FormatCase{1200, '.', "1200"},
+        FormatCase{-1200, ',', "-1200"}, FormatCase{1e14, ',', "100000000000000"},
         FormatCase{999999999999999.0, ',', "999999999999999"},
         // Fractions with either separator, trailing zeros dropped.
         FormatCase{0.22, ',', "0,22"}, FormatCase{0.22, '.', "0.22"}, FormatCase{1.6, ',', "1,6"},
-        FormatCase{-1.6, ',', "-1,6"}, FormatCase{-27.54, '.', "-27.54"},
-        FormatCase{123456.789, ',', "123456,789"},
+        FormatCase{-1.6, ',', "-1,6"}, FormatCase{-27.54, '.', "-27.54"}, FormatCase{123456.789, ',', "123456,789"},
         // Fifteen significant digits, rounded.
-        FormatCase{1.0 / 3.0, ',', "0,333333333333333"},
-        FormatCase{2.0 / 3.0, ',', "0,666666666666667"}, FormatCase{0.1 + 0.2, ',', "0,3"},
-        FormatCase{123456789012345.6, ',', "123456789012346"},
+        FormatCase{1.0 / 3.0, ',', "0,333333333333333"}, FormatCase{2.0 / 3.0, ',', "0,666666666666667"},
+        FormatCase{0.1 + 0.2, ',', "0,3"}, FormatCase{123456789012345.6, ',', "123456789012346"},
         FormatCase{102.57747154594767, '.', "102.577471545948"},
         // The fixed layout reaches down to 0.0001 ...
         FormatCase{0.0001, ',', "0,0001"}, FormatCase{0.00012345, ',', "0,00012345"},
         FormatCase{-0.0001, '.', "-0.0001"},
         // ... and the scientific one takes over below it and from 1E15 on.
-        FormatCase{5e-5, ',', "5E-5"}, FormatCase{-1.5e-5, ',', "-1,5E-5"},
-        FormatCase{-1.5e-5, '.', "-1.5E-5"}, FormatCase{1e15, ',', "1E15"},
-        FormatCase{1.5e15, ',', "1,5E15"}, FormatCase{-1e15, ',', "-1E15"},
-        FormatCase{123456789012345678.0, ',', "1,23456789012346E17"},
-        FormatCase{1e100, ',', "1E100"}, FormatCase{1e-100, ',', "1E-100"},
-        FormatCase{std::numeric_limits<double>::max(), ',', "1,79769313486232E308"},
+        FormatCase{5e-5, ',', "5E-5"}, FormatCase{-1.5e-5, ',', "-1,5E-5"}, FormatCase{-1.5e-5, '.', "-1.5E-5"},
+        FormatCase{1e15, ',', "1E15"}, FormatCase{1.5e15, ',', "1,5E15"}, FormatCase{-1e15, ',', "-1E15"},
+        FormatCase{123456789012345678.0, ',', "1,23456789012346E17"}, FormatCase{1e100, ',', "1E100"},
+        FormatCase{1e-100, ',', "1E-100"}, FormatCase{std::numeric_limits<double>::max(), ',', "1,79769313486232E308"},
         FormatCase{std::numeric_limits<double>::denorm_min(), ',', "4,94065645841247E-324"},
         // The layout follows the rounded digits, not the unrounded value.
-        FormatCase{0.000099999999999999999, ',', "0,0001"},
-        FormatCase{999999999999999.875, ',', "1E15"},
+        FormatCase{0.000099999999999999999, ',', "0,0001"}, FormatCase{999999999999999.875, ',', "1E15"},
         // Values without digits.
         FormatCase{kInf, ',', "INF"}, FormatCase{-kInf, ',', "-INF"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), ',', "NAN"}));
@@ -100,84 +100,91 @@ struct FloatCase {
     double expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const FloatCase& c) { return out << "\"" << c.text << "\" with '" << c.separator << "'"; }
+std::ostream& operator<<(std::ostream& out, const FloatCase& c)
+{
+    return out << "\"" << c.text << "\" with '" << c.separator << "'";
+}
 
 class ParseFloatAccepts : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(ParseFloatAccepts, GivesTheCorrectlyRoundedDouble) {
+TEST_P(ParseFloatAccepts, GivesTheCorrectlyRoundedDouble)
+{
     const FloatCase& c = GetParam();
     EXPECT_TRUE(SameDouble(c.expected, ParseFloat(c.text, c.separator))) << "text: " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseFloatAccepts,
-    ::testing::Values(
-        FloatCase{"0,16", ',', 0.16}, FloatCase{"0.16", '.', 0.16}, FloatCase{"139,5", ',', 139.5},
-        FloatCase{"0", ',', 0.0}, FloatCase{"-0", ',', -0.0}, FloatCase{"+2", ',', 2.0},
-        FloatCase{"-0,5", ',', -0.5}, FloatCase{",5", ',', 0.5}, FloatCase{"5,", ',', 5.0},
-        FloatCase{"-,5", ',', -0.5}, FloatCase{"00012", ',', 12.0},
-        // Blanks before and after.
-        FloatCase{"  1,5", ',', 1.5}, FloatCase{"1,5   ", ',', 1.5}, FloatCase{" -7 ", '.', -7.0},
-        // Exponents.
-        FloatCase{"1E3", ',', 1000.0}, FloatCase{"1e-3", ',', 0.001},
-        FloatCase{"1,5E+2", ',', 150.0}, FloatCase{"-2,5e0", ',', -2.5},
-        FloatCase{"0,0000000000000000000001e22", ',', 1.0},
-        // Correct rounding, including the halfway case and a long exact text.
-        FloatCase{"9007199254740993", ',', 9007199254740992.0},
-        FloatCase{"9007199254740995", ',', 9007199254740996.0},
-        FloatCase{"2,2250738585072011e-308", ',', 2.2250738585072011e-308},
-        FloatCase{"0,1000000000000000055511151231257827021181583404541015625", ',', 0.1},
-        FloatCase{"1,7976931348623157E308", ',', std::numeric_limits<double>::max()},
-        // Too small: subnormal or zero, silently, with the sign kept.
-        FloatCase{"4,9406564584124654E-324", ',', std::numeric_limits<double>::denorm_min()},
-        FloatCase{"2,5e-320", ',', 2.5e-320}, FloatCase{"1e-400", ',', 0.0},
-        FloatCase{"-1e-400", ',', -0.0}, FloatCase{"1E-99999999999999999999", ',', 0.0},
-        FloatCase{"0e99999", ',', 0.0}));
+    ::testing::Values(FloatCase{"0,16", ',', 0.16}, FloatCase{"0.16", '.', 0.16}, FloatCase{"139,5", ',', 139.5},
+                      FloatCase{"0", ',', 0.0}, FloatCase{"-0", ',', -0.0}, FloatCase{"+2", ',', 2.0},
+                      FloatCase{"-0,5", ',', -0.5}, FloatCase{",5", ',', 0.5}, FloatCase{"5,", ',', 5.0},
+                      FloatCase{"-,5", ',', -0.5}, FloatCase{"00012", ',', 12.0},
+                      // Blanks before and after.
+                      FloatCase{"  1,5", ',', 1.5}, FloatCase{"1,5   ", ',', 1.5}, FloatCase{" -7 ", '.', -7.0},
+                      // Exponents.
+                      FloatCase{"1E3", ',', 1000.0}, FloatCase{"1e-3", ',', 0.001}, FloatCase{"1,5E+2", ',', 150.0},
+                      FloatCase{"-2,5e0", ',', -2.5}, FloatCase{"0,0000000000000000000001e22", ',', 1.0},
+                      // Correct rounding, including the halfway case and a long exact text.
+                      FloatCase{"9007199254740993", ',', 9007199254740992.0},
+                      FloatCase{"9007199254740995", ',', 9007199254740996.0},
+                      FloatCase{"2,2250738585072011e-308", ',', 2.2250738585072011e-308},
+                      FloatCase{"0,1000000000000000055511151231257827021181583404541015625", ',', 0.1},
+                      FloatCase{"1,7976931348623157E308", ',', std::numeric_limits<double>::max()},
+                      // Too small: subnormal or zero, silently, with the sign kept.
+                      FloatCase{"4,9406564584124654E-324", ',', std::numeric_limits<double>::denorm_min()},
+                      FloatCase{"2,5e-320", ',', 2.5e-320}, FloatCase{"1e-400", ',', 0.0},
+                      FloatCase{"-1e-400", ',', -0.0}, FloatCase{"1E-99999999999999999999", ',', 0.0},
+                      FloatCase{"0e99999", ',', 0.0}));
 
 struct BadFloatCase {
     const char* text;
     char separator;
 };
 
-std::ostream& operator<<(std::ostream& out, const BadFloatCase& c) { return out << "\"" << c.text << "\" with '" << c.separator << "'"; }
+std::ostream& operator<<(std::ostream& out, const BadFloatCase& c)
+{
+    return out << "\"" << c.text << "\" with '" << c.separator << "'";
+}
 
 class ParseFloatRefuses : public ::testing::TestWithParam<BadFloatCase> {};
 
-TEST_P(ParseFloatRefuses, NamesTheTextAsGiven) {
+TEST_P(ParseFloatRefuses, NamesTheTextAsGiven)
+{
     const BadFloatCase& c = GetParam();
     EXPECT_EQ(MessageOf([&] { ParseFloat(c.text, c.separator); }),
               "'" + std::string(c.text) + "' is not a valid floating point value");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseFloatRefuses,
-    ::testing::Values(
-        // The other separator is no separator at all.
-        BadFloatCase{"0,1", '.'}, BadFloatCase{"0.5", ','}, BadFloatCase{"1.000,5", ','},
-        // Nothing to read.
-        BadFloatCase{"", ','}, BadFloatCase{"   ", ','}, BadFloatCase{",", ','},
-        BadFloatCase{"+", ','}, BadFloatCase{"-", ','}, BadFloatCase{"E5", ','},
-        // Broken exponents.
-        BadFloatCase{"1e", ','}, BadFloatCase{"1E+", ','}, BadFloatCase{"1e5,5", ','},
-        BadFloatCase{"1e 5", ','},
-        // Anything else in or around the number.
-        BadFloatCase{"1,2,3", ','}, BadFloatCase{"1 000", ','}, BadFloatCase{"- 5", ','},
-        BadFloatCase{"--1", ','}, BadFloatCase{"12a", ','}, BadFloatCase{"abc", ','},
-        BadFloatCase{"0x10", ','}, BadFloatCase{"INF", ','}, BadFloatCase{"-INF", ','},
-        BadFloatCase{"NAN", ','}, BadFloatCase{"\t1", ','}, BadFloatCase{"1\t", ','},
-        BadFloatCase{"1\n", ','}, BadFloatCase{" 1,5 x ", ','}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParseFloatRefuses,
+                         ::testing::Values(
+                             // The other separator is no separator at all.
+                             BadFloatCase{"0,1", '.'}, BadFloatCase{"0.5", ','}, BadFloatCase{"1.000,5", ','},
+                             // Nothing to read.
+                             BadFloatCase{"", ','}, BadFloatCase{"   ", ','}, BadFloatCase{",", ','},
+                             BadFloatCase{"+", ','}, BadFloatCase{"-", ','}, BadFloatCase{"E5", ','},
+                             // Broken exponents.
+                             BadFloatCase{"1e", ','}, BadFloatCase{"1E+", ','}, BadFloatCase{"1e5,5", ','},
+                             BadFloatCase{"1e 5", ','},
+                             // Anything else in or around the number.
+                             BadFloatCase{"1,2,3", ','}, BadFloatCase{"1 000", ','}, BadFloatCase{"- 5", ','},
+                             BadFloatCase{"--1", ','}, BadFloatCase{"12a", ','}, BadFloatCase{"abc", ','},
+                             BadFloatCase{"0x10", ','}, BadFloatCase{"INF", ','}, BadFloatCase{"-INF", ','},
+                             BadFloatCase{"NAN", ','}, BadFloatCase{"\t1", ','}, BadFloatCase{"1\t", ','},
+                             BadFloatCase{"1\n", ','}, BadFloatCase{" 1,5 x ", ','}));
 
-TEST(ParseFloatOverflow, BeyondTheRangeOfADoubleIsAnOverflow) {
-    for (const char* text : {"1e309", "-1e309", "1,8E308", "1,7976931348623159E308",
-                             "1E99999999999999999999", "100000e304"}) {
+TEST(ParseFloatOverflow, BeyondTheRangeOfADoubleIsAnOverflow)
+{
+    for (const char* text :
+         {"1e309", "-1e309", "1,8E308", "1,7976931348623159E308", "1E99999999999999999999", "100000e304"}) {
         EXPECT_EQ(MessageOf([&] { ParseFloat(text, ','); }), "Floating point overflow") << text;
     }
 }
 
-TEST(NumberTextRoundTrip, FifteenDigitValuesSurvivePrintingAndParsing) {
+TEST(NumberTextRoundTrip, FifteenDigitValuesSurvivePrintingAndParsing)
+{
     for (const char separator : {',', '.'}) {
-        for (const double value : {0.22, 1.57, -1200.0, 102.577471545948, 5e-5, -1.5e-5, 1e15,
-                                   123456789012345.0, 0.0001, 7.8, -27.04}) {
+        for (const double value :
+             {0.22, 1.57, -1200.0, 102.577471545948, 5e-5, -1.5e-5, 1e15, 123456789012345.0, 0.0001, 7.8, -27.04}) {
             EXPECT_TRUE(SameDouble(value, ParseFloat(FormatGeneral(value, separator), separator)))
                 << value << " with '" << separator << "'";
         }
@@ -191,48 +198,49 @@ struct IntegerCase {
     std::int32_t expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const IntegerCase& c) { return out << "\"" << c.text << "\""; }
+std::ostream& operator<<(std::ostream& out, const IntegerCase& c)
+{
+    return out << "\"" << c.text << "\"";
+}
 
 class ParseIntegerAccepts : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(ParseIntegerAccepts, ReadsTheCount) {
+TEST_P(ParseIntegerAccepts, ReadsTheCount)
+{
     EXPECT_EQ(ParseInteger(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseIntegerAccepts,
-    ::testing::Values(
-        IntegerCase{"10", 10}, IntegerCase{"0", 0}, IntegerCase{"007", 7},
-        IntegerCase{"   12", 12}, IntegerCase{"+7", 7}, IntegerCase{"-3", -3},
-        // Hexadecimal after $, x or 0x, in either case.
-        IntegerCase{"$14", 20}, IntegerCase{"x14", 20}, IntegerCase{"X14", 20},
-        IntegerCase{"0x14", 20}, IntegerCase{"0X1f", 31}, IntegerCase{"$fF", 255},
-        IntegerCase{"-$10", -16}, IntegerCase{" +0xA", 10},
-        // The ends of the 32-bit range.
-        IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
-        IntegerCase{"$7FFFFFFF", 2147483647}, IntegerCase{"-$80000000", INT32_MIN}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParseIntegerAccepts,
+                         ::testing::Values(IntegerCase{"10", 10}, IntegerCase{"0", 0}, IntegerCase{"007", 7},
+                                           IntegerCase{"   12", 12}, IntegerCase{"+7", 7}, IntegerCase{"-3", -3},
+                                           // Hexadecimal after $, x or 0x, in either case.
+                                           IntegerCase{"$14", 20}, IntegerCase{"x14", 20}, IntegerCase{"X14", 20},
+                                           IntegerCase{"0x14", 20}, IntegerCase{"0X1f", 31}, IntegerCase{"$fF", 255},
+                                           IntegerCase{"-$10", -16}, IntegerCase{" +0xA", 10},
+                                           // The ends of the 32-bit range.
+                                           IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
+                                           IntegerCase{"$7FFFFFFF", 2147483647}, IntegerCase{"-$80000000", INT32_MIN}));
 
 class ParseIntegerRefuses : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ParseIntegerRefuses, NamesTheTextAsGiven) {
+TEST_P(ParseIntegerRefuses, NamesTheTextAsGiven)
+{
     const std::string text = GetParam();
-    EXPECT_EQ(MessageOf([&] { ParseInteger(text); }),
-              "'" + text + "' is not a valid integer value");
+    EXPECT_EQ(MessageOf([&] { ParseInteger(text); }), "'" + text + "' is not a valid integer value");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseIntegerRefuses,
-    ::testing::Values(
-        // The empty text occurs while the user retypes the count.
-        "", " ", "-", "+",
-        // Nothing may follow, not even a blank.
-        "10 ", "1 0", "1.0", "1,0", "1e3", "12a", "\t5",
-        // Broken hexadecimal.
-        "$", "x", "0x", "$1G", "0x-5", "$ 5", "00x5",
-        // Signs.
-        "- 5", "+-1", "--1",
-        // Beyond 32 bits.
-        "2147483648", "-2147483649", "$80000000", "$FFFFFFFF", "99999999999999999999"));
+INSTANTIATE_TEST_SUITE_P(Cases, ParseIntegerRefuses,
+                         ::testing::Values(
+                             // The empty text occurs while the user retypes the count.
+                             "", " ", "-", "+",
+                             // Nothing may follow, not even a blank.
+                             "10 ", "1 0", "1.0", "1,0", "1e3", "12a", "\t5",
+                             // Broken hexadecimal.
+                             "$", "x", "0x", "$1G", "0x-5", "$ 5", "00x5",
+                             // Signs.
+                             "- 5", "+-1", "--1",
+                             // Beyond 32 bits.
+                             "2147483648", "-2147483649", "$80000000", "$FFFFFFFF", "99999999999999999999"));
 
 }  // namespace
 }  // namespace magcirc

@@ -33,7 +33,8 @@ struct Circuit {
     std::array<std::string, 3> weight{"1", "1", "1"};
     std::array<int, 3> direction{kDirectionDown, kDirectionDown, kDirectionDown};
 
-    BuildRequest Request() const {
+    BuildRequest Request() const
+    {
         BuildRequest request;
         request.fields = {.GapLength = gap, .SteelLength = length, .Mmf = mmf, .CrossSection = area, .Weight = weight};
         request.directionIndex = direction;
@@ -41,7 +42,8 @@ struct Circuit {
     }
 };
 
-CompletedBuild Build(const MagnetizationCurve& curve, const Circuit& circuit) {
+CompletedBuild Build(const MagnetizationCurve& curve, const Circuit& circuit)
+{
     BranchCharacteristics branches;
     RecordingSink sink;
     return BuildCircuit(curve, branches, circuit.Request(), '.', sink);
@@ -49,19 +51,20 @@ CompletedBuild Build(const MagnetizationCurve& curve, const Circuit& circuit) {
 
 // g by the plain lookup, summed in double-extended precision: the function
 // the solver must find the zeros of, computed without any of its code.
-long double G(const CompletedBuild& build, double um) {
+long double G(const CompletedBuild& build, double um)
+{
     long double sum = 0;
     for (int k = 1; k <= 3; ++k) {
-        sum += static_cast<long double>(build.Weights()[k - 1]) *
-               BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
+        sum +=
+            static_cast<long double>(build.Weights()[k - 1]) * BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
     }
     return sum;
 }
 
 // The same operating point seen from the branch: its Um must follow from the
 // branch's own B and H, and its flux must be the lookup's and B times S.
-void ExpectConsistentBranches(const CompletedBuild& build, const Circuit& circuit,
-                              const OperatingPoint& point) {
+void ExpectConsistentBranches(const CompletedBuild& build, const Circuit& circuit, const OperatingPoint& point)
+{
     for (int k = 0; k < 3; ++k) {
         const BranchState& state = point.Branch[k];
         const double sign = circuit.direction[k] == kDirectionUp ? -1 : 1;
@@ -84,9 +87,11 @@ void ExpectConsistentBranches(const CompletedBuild& build, const Circuit& circui
 
 // B = H / 1000 up to H = 1000 A/m: every characteristic is a straight line
 // through (F, 0) of slope S / R, with R = 1000 L + 10000 δL / (4π) per tesla.
-MagnetizationCurve StraightLineCurve() {
+MagnetizationCurve StraightLineCurve()
+{
     std::vector<std::pair<double, double>> points;
-    for (int h = 100; h <= 1000; h += 100) points.emplace_back(h, h / 1000.0);
+    for (int h = 100; h <= 1000; h += 100)
+        points.emplace_back(h, h / 1000.0);
     return MirroredCurve(points);
 }
 
@@ -96,20 +101,25 @@ struct StraightLineCase {
     std::array<const char*, 3> weight;
 };
 
-std::ostream& operator<<(std::ostream& out, const StraightLineCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const StraightLineCase& c)
+{
+    return out << c.name;
+}
 
 class StraightLineTest : public ::testing::TestWithParam<StraightLineCase> {};
 
 // Closed form: g(Um) = Σ ck (Um - Fk) with ck = Kk sk Sk / Rk, so
 // Um = Σ ck Fk / Σ ck; there Bk = (Um - Fk) / Rk and Hk = 1000 Bk.
-TEST_P(StraightLineTest, MatchesTheClosedForm) {
+TEST_P(StraightLineTest, MatchesTheClosedForm)
+{
     Circuit circuit;
     circuit.gap = {"0", "0", "0.1"};
     circuit.length = {"0.1", "0.2", "0.4"};
     circuit.mmf = {"100", "-20", "30"};
     circuit.area = {"4", "2", "8"};
     circuit.direction = GetParam().direction;
-    for (int k = 0; k < 3; ++k) circuit.weight[k] = GetParam().weight[k];
+    for (int k = 0; k < 3; ++k)
+        circuit.weight[k] = GetParam().weight[k];
 
     std::array<double, 3> c{};
     std::array<double, 3> reluctance{};
@@ -147,11 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StraightLineTest,
     ::testing::Values(
         StraightLineCase{"AllDownUnitWeights", {kDirectionDown, kDirectionDown, kDirectionDown}, {"1", "1", "1"}},
-        StraightLineCase{"UpBranchAndNegativeWeight", {kDirectionDown, kDirectionUp, kDirectionDown}, {"1", "-2", "0.5"}},
+        StraightLineCase{
+            "UpBranchAndNegativeWeight", {kDirectionDown, kDirectionUp, kDirectionDown}, {"1", "-2", "0.5"}},
         StraightLineCase{"NegativeWeightsAllUp", {kDirectionUp, kDirectionUp, kDirectionUp}, {"-1", "-1", "-3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OperatingPointTest, BuiltInCircuitAgreesWithABisectionOfG) {
+TEST(OperatingPointTest, BuiltInCircuitAgreesWithABisectionOfG)
+{
     const Circuit circuit;
     const CompletedBuild build = Build(DefaultCurve(), circuit);
     const OperatingPointSolution solution = SolveOperatingPoint(build);
@@ -172,12 +184,13 @@ TEST(OperatingPointTest, BuiltInCircuitAgreesWithABisectionOfG) {
     EXPECT_TRUE(SameDouble(static_cast<double>(G(build, point.Um)), point.Residual));
     ExpectConsistentBranches(build, circuit, point);
 
-    const double lowestUm = std::min({build.Branches().BranchUm[0][0], build.Branches().BranchUm[1][0],
-                                      build.Branches().BranchUm[2][0]});
+    const double lowestUm =
+        std::min({build.Branches().BranchUm[0][0], build.Branches().BranchUm[1][0], build.Branches().BranchUm[2][0]});
     EXPECT_EQ(solution.RangeFrom, lowestUm);
 }
 
-TEST(OperatingPointTest, InterpolatingTheSummedSeriesWouldMissTheRoot) {
+TEST(OperatingPointTest, InterpolatingTheSummedSeriesWouldMissTheRoot)
+{
     // The summed series leaves out table voltages of the other branches, so
     // a root read off it lies about 0.015 A off the true one.
     BranchCharacteristics branches;
@@ -202,11 +215,15 @@ struct NonMonotoneCase {
     std::vector<double> roots;
 };
 
-std::ostream& operator<<(std::ostream& out, const NonMonotoneCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const NonMonotoneCase& c)
+{
+    return out << c.name;
+}
 
 class NonMonotoneTest : public ::testing::TestWithParam<NonMonotoneCase> {};
 
-TEST_P(NonMonotoneTest, FindsEveryRootInOrder) {
+TEST_P(NonMonotoneTest, FindsEveryRootInOrder)
+{
     Circuit circuit;
     circuit.gap = {"0", "0", "0"};
     circuit.length = {"1", "0.055", "0.23"};
@@ -230,14 +247,14 @@ TEST_P(NonMonotoneTest, FindsEveryRootInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NonMonotoneTest,
-    ::testing::Values(NonMonotoneCase{"ThreeCrossings", "0.75", {75, 150, 200 + 100 * 0.25 / 1.5}},
-                      // At B = 1 the first rise only touches the level.
-                      NonMonotoneCase{"TouchThenCrossing", "1", {100, 200 + 100 * 0.5 / 1.5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NonMonotoneTest,
+                         ::testing::Values(NonMonotoneCase{"ThreeCrossings", "0.75", {75, 150, 200 + 100 * 0.25 / 1.5}},
+                                           // At B = 1 the first rise only touches the level.
+                                           NonMonotoneCase{"TouchThenCrossing", "1", {100, 200 + 100 * 0.5 / 1.5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OperatingPointTest, RootExactlyOnATableVoltage) {
+TEST(OperatingPointTest, RootExactlyOnATableVoltage)
+{
     // Branches 1 and 2 are mirror images about Um = 0, where both tables have
     // an entry (H = -120 and 120 at L = 0.25 m): g is exactly zero there.
     Circuit circuit;
@@ -261,7 +278,8 @@ TEST(OperatingPointTest, RootExactlyOnATableVoltage) {
     EXPECT_EQ(point.Branch[1].H, 120);
 }
 
-TEST(OperatingPointTest, NoSignChangeIsNoOperatingPoint) {
+TEST(OperatingPointTest, NoSignChangeIsNoOperatingPoint)
+{
     // A curve kept bit for bit from a file need not pass through the origin:
     // with every B positive and positive weights, g never reaches zero.
     MagnetizationCurve curve;
@@ -280,7 +298,8 @@ TEST(OperatingPointTest, NoSignChangeIsNoOperatingPoint) {
     EXPECT_EQ(solution.RangeTo, std::max({um[0][4], um[1][4], um[2][4]}));
 }
 
-TEST(OperatingPointTest, AllWeightsZeroIsOneIntervalOverTheRange) {
+TEST(OperatingPointTest, AllWeightsZeroIsOneIntervalOverTheRange)
+{
     Circuit circuit;
     circuit.weight = {"0", "0", "0"};
     const OperatingPointSolution solution = SolveOperatingPoint(Build(DefaultCurve(), circuit));
@@ -292,7 +311,8 @@ TEST(OperatingPointTest, AllWeightsZeroIsOneIntervalOverTheRange) {
     EXPECT_TRUE(solution.HasOperatingPoint());
 }
 
-TEST(OperatingPointTest, IdenticalBranchesOfOppositeDirectionCancelEverywhere) {
+TEST(OperatingPointTest, IdenticalBranchesOfOppositeDirectionCancelEverywhere)
+{
     // Φ1 - Φ1 over a range that still holds branch 3's table voltages: the
     // zero stretches join into one interval, however many pieces it spans.
     Circuit circuit;
@@ -309,7 +329,8 @@ TEST(OperatingPointTest, IdenticalBranchesOfOppositeDirectionCancelEverywhere) {
     EXPECT_EQ(solution.ZeroIntervals[0].To, solution.RangeTo);
 }
 
-TEST(OperatingPointTest, SaturatedEndsCancelling) {
+TEST(OperatingPointTest, SaturatedEndsCancelling)
+{
     // The straight-line curve saturates at 1 T. Branch 2, turned up and
     // shifted, cancels branch 1 where both are saturated.
     Circuit circuit;
@@ -339,7 +360,8 @@ TEST(OperatingPointTest, SaturatedEndsCancelling) {
     EXPECT_EQ(stretch.ZeroIntervals[0].To, 150);
 }
 
-TEST(OperatingPointTest, VerticalCharacteristicSteppingOverZeroIsARoot) {
+TEST(OperatingPointTest, VerticalCharacteristicSteppingOverZeroIsARoot)
+{
     // Without length and gap, branch 1 is vertical at Um = F1: its lookup
     // steps from -1.6 S1 to +1.6 S1 there, and so does g, across zero. The
     // chart shows the summed curve rising through zero at that Um, inside
@@ -357,12 +379,12 @@ TEST(OperatingPointTest, VerticalCharacteristicSteppingOverZeroIsARoot) {
         EXPECT_EQ(point.Um, mmf);
         EXPECT_GT(G(build, std::nextafter(mmf, 0.0)), 0);
         EXPECT_LT(G(build, std::nextafter(mmf, -1000.0)), 0);
-        EXPECT_TRUE(SameDouble(static_cast<double>(G(build, mmf)), point.Residual))
-            << "the residual shows the step";
+        EXPECT_TRUE(SameDouble(static_cast<double>(G(build, mmf)), point.Residual)) << "the residual shows the step";
     }
 }
 
-TEST(OperatingPointTest, OriginAloneGivesAZeroIntervalAcrossTheMmfs) {
+TEST(OperatingPointTest, OriginAloneGivesAZeroIntervalAcrossTheMmfs)
+{
     // A curve of the origin alone: every branch is the single point (Fk, 0).
     const OperatingPointSolution solution = SolveOperatingPoint(Build(MirroredCurve({}), Circuit()));
     EXPECT_TRUE(solution.Points.empty());
@@ -371,7 +393,8 @@ TEST(OperatingPointTest, OriginAloneGivesAZeroIntervalAcrossTheMmfs) {
     EXPECT_EQ(solution.ZeroIntervals[0].To, 139.5);
 }
 
-TEST(OperatingPointTest, FailedBuildGivesNoResult) {
+TEST(OperatingPointTest, FailedBuildGivesNoResult)
+{
     Circuit circuit;
     circuit.area[1] = "4,9";  // a comma where the point is the separator
     std::optional<CompletedBuild> build;
@@ -388,7 +411,8 @@ TEST(OperatingPointTest, FailedBuildGivesNoResult) {
     EXPECT_FALSE(build.has_value());
 }
 
-TEST(OperatingPointTest, SolvingIsPureAndRepeatable) {
+TEST(OperatingPointTest, SolvingIsPureAndRepeatable)
+{
     Circuit circuit;
     circuit.weight = {"1", "-0.5", "2"};
     const CompletedBuild build = Build(DefaultCurve(), circuit);

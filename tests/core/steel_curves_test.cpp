@@ -33,16 +33,19 @@ const std::vector<Grade> kBook{
     {"cast", "Литая сталь", {160, 240, 320, 400, 488, 584, 682, 798, 924, 1090, 1290, 1590, 2090}},
 };
 
-TEST(SteelCurvesTest, DefaultFirstThenTheGradesInOrder) {
+TEST(SteelCurvesTest, DefaultFirstThenTheGradesInOrder)
+{
     std::vector<std::string> keys;
-    for (const SteelCurve& steel : SteelCurves()) keys.emplace_back(steel.Key);
+    for (const SteelCurve& steel : SteelCurves())
+        keys.emplace_back(steel.Key);
     EXPECT_EQ(keys, (std::vector<std::string>{"default", "1211", "1411", "1511", "2013", "cast"}));
     EXPECT_FALSE(FindSteelCurve("1212").has_value());
     EXPECT_FALSE(FindSteelCurve("").has_value());
     EXPECT_FALSE(FindSteelCurve("Cast").has_value());
 }
 
-TEST(SteelCurvesTest, EveryGradeIsItsBookTableMirrored) {
+TEST(SteelCurvesTest, EveryGradeIsItsBookTableMirrored)
+{
     for (const Grade& grade : kBook) {
         SCOPED_TRACE(grade.key);
         const std::optional<SteelCurve> steel = FindSteelCurve(grade.key);
@@ -60,11 +63,13 @@ TEST(SteelCurvesTest, EveryGradeIsItsBookTableMirrored) {
             EXPECT_EQ(curve.CurveH[13 - k], -grade.h[k - 1]) << k;
             EXPECT_EQ(curve.CurveB[13 - k], -b) << k;
         }
-        for (int i = 27; i < kCurveCapacity; ++i) EXPECT_EQ(curve.CurveH[i], 0) << i;
+        for (int i = 27; i < kCurveCapacity; ++i)
+            EXPECT_EQ(curve.CurveH[i], 0) << i;
     }
 }
 
-TEST(SteelCurvesTest, DefaultEntryIsTheBuiltInCurve) {
+TEST(SteelCurvesTest, DefaultEntryIsTheBuiltInCurve)
+{
     const std::optional<SteelCurve> steel = FindSteelCurve("default");
     ASSERT_TRUE(steel.has_value());
     const MagnetizationCurve curve = SteelMagnetizationCurve(*steel);
@@ -75,15 +80,15 @@ TEST(SteelCurvesTest, DefaultEntryIsTheBuiltInCurve) {
     EXPECT_EQ(curve.CurveB, builtIn.CurveB);
 }
 
-TEST(SteelCurvesTest, EveryCurveBuildsTheDefaultCircuitToOneOperatingPoint) {
+TEST(SteelCurvesTest, EveryCurveBuildsTheDefaultCircuitToOneOperatingPoint)
+{
     for (const SteelCurve& steel : SteelCurves()) {
         SCOPED_TRACE(std::string(steel.Key));
         BranchCharacteristics branches;
         BuildRequest request;
         request.fields = DefaultFields();
         RecordingSink sink;
-        const CompletedBuild build =
-            BuildCircuit(SteelMagnetizationCurve(steel), branches, request, ',', sink);
+        const CompletedBuild build = BuildCircuit(SteelMagnetizationCurve(steel), branches, request, ',', sink);
         EXPECT_EQ(sink.PointsOf(CharacteristicsSeries::Branch1).size(), 2 * steel.H.size() + 1);
         const OperatingPointSolution solution = SolveOperatingPoint(build);
         ASSERT_EQ(solution.Points.size(), 1u);

@@ -25,9 +25,11 @@ struct Walk {
     std::vector<SummedPoint> points;
     double fluxExtent = 0;
 
-    int CountOf(int branch) const {
+    int CountOf(int branch) const
+    {
         int count = 0;
-        for (const SummedPoint& p : points) count += p.Branch == branch;
+        for (const SummedPoint& p : points)
+            count += p.Branch == branch;
         return count;
     }
     int LastPass() const { return points.empty() ? 0 : points.back().Pass; }
@@ -38,7 +40,8 @@ protected:
     MagnetizationCurve curve = DefaultCurve();
     CircuitParameters parameters = DefaultParameters();
 
-    Walk Run() {
+    Walk Run()
+    {
         BranchCharacteristics branches = ComputeBranches(curve, parameters);
         // Whatever lies beyond the last index must not steer the walk.
         for (int k = 0; k < kBranchCount; ++k) {
@@ -48,17 +51,17 @@ protected:
             }
         }
         Walk walk;
-        walk.fluxExtent = BuildSummedCharacteristic(
-            branches, curve.CurveLastIndex, parameters.Weight,
-            ComputeFluxExtent(branches, curve.CurveLastIndex),
-            [&](const SummedPoint& p) { walk.points.push_back(p); });
+        walk.fluxExtent = BuildSummedCharacteristic(branches, curve.CurveLastIndex, parameters.Weight,
+                                                    ComputeFluxExtent(branches, curve.CurveLastIndex),
+                                                    [&](const SummedPoint& p) { walk.points.push_back(p); });
         return walk;
     }
 };
 
 // Every branch emits its own indices in order, from 0, never its last one;
 // and rising tables give a summed curve in rising order of Um.
-void ExpectWellFormed(const Walk& walk, int lastIndex) {
+void ExpectWellFormed(const Walk& walk, int lastIndex)
+{
     std::array<int, 4> next{0, 0, 0, 0};
     for (std::size_t i = 0; i < walk.points.size(); ++i) {
         const SummedPoint& p = walk.points[i];
@@ -71,7 +74,8 @@ void ExpectWellFormed(const Walk& walk, int lastIndex) {
     }
 }
 
-TEST_F(WalkTest, DefaultCircuit) {
+TEST_F(WalkTest, DefaultCircuit)
+{
     const Walk walk = Run();
     ASSERT_EQ(walk.points.size(), 60u);
     ExpectWellFormed(walk, 20);
@@ -103,7 +107,8 @@ TEST_F(WalkTest, DefaultCircuit) {
     EXPECT_NEAR(walk.fluxExtent, 27.04, 1e-12);
 }
 
-TEST_F(WalkTest, SumsWithExtendedIntermediates) {
+TEST_F(WalkTest, SumsWithExtendedIntermediates)
+{
     const Walk walk = Run();
     ASSERT_EQ(walk.points.size(), 60u);
     // -12.48 - 7.84 - 6.72 rounds to -27.039999999999999 in double steps.
@@ -121,7 +126,8 @@ TEST_F(WalkTest, SumsWithExtendedIntermediates) {
     }
 }
 
-TEST_F(WalkTest, IdenticalBranchesComeThreeAPassInBranchOrder) {
+TEST_F(WalkTest, IdenticalBranchesComeThreeAPassInBranchOrder)
+{
     parameters.GapLength = {0, 0, 0};
     parameters.SteelLength = {0.16, 0.16, 0.16};
     parameters.Mmf = {139.5, 139.5, 139.5};
@@ -137,7 +143,8 @@ TEST_F(WalkTest, IdenticalBranchesComeThreeAPassInBranchOrder) {
     EXPECT_EQ(walk.LastPass(), 20);
 }
 
-TEST_F(WalkTest, EqualVoltagesFollowTheVisitsNotTheBranchNumbers) {
+TEST_F(WalkTest, EqualVoltagesFollowTheVisitsNotTheBranchNumbers)
+{
     parameters.GapLength = {0, 0, 0};
     parameters.SteelLength = {0.16, 0.16, 0.16};
     parameters.Mmf = {10, 5, 10};
@@ -157,7 +164,8 @@ TEST_F(WalkTest, EqualVoltagesFollowTheVisitsNotTheBranchNumbers) {
     ExpectWellFormed(walk, 20);
 }
 
-TEST_F(WalkTest, OneCurvePointLeavesBranchOneOut) {
+TEST_F(WalkTest, OneCurvePointLeavesBranchOneOut)
+{
     curve = MirroredCurve({{20, 0.22}});
     const Walk walk = Run();
     ASSERT_EQ(walk.points.size(), 4u);
@@ -169,7 +177,8 @@ TEST_F(WalkTest, OneCurvePointLeavesBranchOneOut) {
     }
 }
 
-TEST_F(WalkTest, ABranchFarToTheRightNeverEmits) {
+TEST_F(WalkTest, ABranchFarToTheRightNeverEmits)
+{
     parameters.Mmf[2] = 1000;
     const Walk walk = Run();
     EXPECT_EQ(walk.points.size(), 40u);
@@ -179,16 +188,19 @@ TEST_F(WalkTest, ABranchFarToTheRightNeverEmits) {
     ExpectWellFormed(walk, 20);
 }
 
-TEST_F(WalkTest, ABranchFarToTheLeftComesFirstAndTheOthersAreNotDrained) {
+TEST_F(WalkTest, ABranchFarToTheLeftComesFirstAndTheOthersAreNotDrained)
+{
     parameters.Mmf[2] = -1000;
     const Walk walk = Run();
     ASSERT_EQ(walk.points.size(), 44u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(walk.points[i].Branch, 3) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(walk.points[i].Branch, 3) << i;
     EXPECT_EQ(walk.CountOf(2), 20);
     EXPECT_EQ(walk.CountOf(1), 4);
     double lastOfBranchOne = 0;
     for (const SummedPoint& p : walk.points) {
-        if (p.Branch == 1) lastOfBranchOne = p.Um;
+        if (p.Branch == 1)
+            lastOfBranchOne = p.Um;
     }
     EXPECT_NEAR(lastOfBranchOne, 75.5, 1e-12);
     ExpectWellFormed(walk, 20);
@@ -198,7 +210,8 @@ TEST_F(WalkTest, ABranchFarToTheLeftComesFirstAndTheOthersAreNotDrained) {
 // first; whichever lies wholly above them yields none.
 class WalkFarBranchTest : public WalkTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(WalkFarBranchTest, ToTheLeftComesFirst) {
+TEST_P(WalkFarBranchTest, ToTheLeftComesFirst)
+{
     const int branch = GetParam();
     parameters.Mmf[branch - 1] = -1000;
     const Walk walk = Run();
@@ -210,7 +223,8 @@ TEST_P(WalkFarBranchTest, ToTheLeftComesFirst) {
     ExpectWellFormed(walk, 20);
 }
 
-TEST_P(WalkFarBranchTest, ToTheRightNeverEmits) {
+TEST_P(WalkFarBranchTest, ToTheRightNeverEmits)
+{
     const int branch = GetParam();
     parameters.Mmf[branch - 1] = 1000;
     const Walk walk = Run();
@@ -221,14 +235,16 @@ TEST_P(WalkFarBranchTest, ToTheRightNeverEmits) {
 
 INSTANTIATE_TEST_SUITE_P(Branches, WalkFarBranchTest, ::testing::Values(1, 2, 3));
 
-TEST_F(WalkTest, ABranchWithoutLengthRisesVerticallyOnePointAPass) {
+TEST_F(WalkTest, ABranchWithoutLengthRisesVerticallyOnePointAPass)
+{
     parameters.SteelLength[0] = 0;
     const Walk walk = Run();
     EXPECT_EQ(walk.points.size(), 56u);
     EXPECT_EQ(walk.CountOf(3), 16);
     std::vector<const SummedPoint*> first;
     for (const SummedPoint& p : walk.points) {
-        if (p.Branch == 1) first.push_back(&p);
+        if (p.Branch == 1)
+            first.push_back(&p);
     }
     ASSERT_EQ(first.size(), 20u);
     for (std::size_t i = 0; i < first.size(); ++i) {
@@ -242,7 +258,8 @@ TEST_F(WalkTest, ABranchWithoutLengthRisesVerticallyOnePointAPass) {
     ExpectWellFormed(walk, 20);
 }
 
-TEST_F(WalkTest, ZeroWeightsEmitTheSamePointsWithZeroSums) {
+TEST_F(WalkTest, ZeroWeightsEmitTheSamePointsWithZeroSums)
+{
     const Walk weighted = Run();
     parameters.Weight = {0, 0, 0};
     const Walk walk = Run();
@@ -256,7 +273,8 @@ TEST_F(WalkTest, ZeroWeightsEmitTheSamePointsWithZeroSums) {
     EXPECT_EQ(walk.fluxExtent, 12.48) << "the entry value stays";
 }
 
-TEST_F(WalkTest, NegativeWeightsSubtract) {
+TEST_F(WalkTest, NegativeWeightsSubtract)
+{
     parameters.Weight = {1, -1, 0};
     const Walk walk = Run();
     const BranchCharacteristics branches = ComputeBranches(curve, parameters);
@@ -271,9 +289,11 @@ TEST_F(WalkTest, NegativeWeightsSubtract) {
     EXPECT_EQ(walk.fluxExtent, largest);
 }
 
-TEST_F(WalkTest, TwentyPointsStayWithinTheBudget) {
+TEST_F(WalkTest, TwentyPointsStayWithinTheBudget)
+{
     std::vector<std::pair<double, double>> points;
-    for (int k = 1; k <= 20; ++k) points.emplace_back(10.0 * k * k, 1.6 * k / (k + 2.0));
+    for (int k = 1; k <= 20; ++k)
+        points.emplace_back(10.0 * k * k, 1.6 * k / (k + 2.0));
     curve = MirroredCurve(points);
     parameters.Mmf = {0, 0, 0};
     parameters.GapLength = {0, 0, 0};
@@ -290,30 +310,33 @@ TEST_F(WalkTest, TwentyPointsStayWithinTheBudget) {
     ExpectWellFormed(uneven, 40);
 }
 
-TEST_F(WalkTest, OriginAloneGivesNoPoint) {
+TEST_F(WalkTest, OriginAloneGivesNoPoint)
+{
     curve = MirroredCurve({});
     const Walk walk = Run();
     EXPECT_TRUE(walk.points.empty());
     EXPECT_EQ(walk.fluxExtent, 0.0);
 }
 
-TEST(Walk, AnOverflowingSumStopsTheWalkAfterThePointsHandedSoFar) {
+TEST(Walk, AnOverflowingSumStopsTheWalkAfterThePointsHandedSoFar)
+{
     BranchCharacteristics branches;
     for (int k = 0; k < kBranchCount; ++k) {
         branches.BranchUm[k] = {0, 1, 2, 3};
         branches.BranchFlux[k] = {1, 1e300, 1e300, 1e300};
     }
     std::vector<SummedPoint> handed;
-    EXPECT_EQ(MessageOf([&] {
-                  BuildSummedCharacteristic(branches, 3, {1e10, 0, 0}, 0,
-                                            [&](const SummedPoint& p) { handed.push_back(p); });
-              }),
-              "Floating point overflow");
+    EXPECT_EQ(
+        MessageOf([&] {
+            BuildSummedCharacteristic(branches, 3, {1e10, 0, 0}, 0, [&](const SummedPoint& p) { handed.push_back(p); });
+        }),
+        "Floating point overflow");
     ASSERT_EQ(handed.size(), 3u) << "pass 1 sums fit; branch 1's second point does not";
     EXPECT_EQ(handed[2].SummedFlux, 1e10);
 }
 
-TEST(Walk, EntryExtentRisesOnlyForALargerMagnitude) {
+TEST(Walk, EntryExtentRisesOnlyForALargerMagnitude)
+{
     BranchCharacteristics branches;
     for (int k = 0; k < kBranchCount; ++k) {
         branches.BranchUm[k] = {0, 1, 2};

@@ -129,8 +129,7 @@ void DesktopTest::everyWindowCarriesTheProgramIcon()
     }
     const QImage expected = icon.pixmap(32).toImage();
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4),
-                            &LicenceWindow(*Form1)})
+                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &LicenceWindow(*Form1)})
         QCOMPARE(window->windowIcon().pixmap(32).toImage(), expected);
 }
 

@@ -26,7 +26,10 @@
 
 namespace {
 
-qreal Scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+qreal Scale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
 
 // The schematic group rendered at a device pixel ratio, as a screen of that
 // density shows it.
@@ -126,16 +129,14 @@ void ScreenFitTest::everyWindowOpensInsideTheFreeArea()
     Form1->N13Click();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4),
-                            &LicenceWindow(*Form1)}) {
+                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &LicenceWindow(*Form1)}) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY2(available.contains(window->frameGeometry()),
-                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
-                                .arg(window->objectName())
-                                .arg(window->x())
-                                .arg(window->y())
-                                .arg(window->width())
-                                .arg(window->height())));
+        QVERIFY2(available.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                                             .arg(window->objectName())
+                                                                             .arg(window->x())
+                                                                             .arg(window->y())
+                                                                             .arg(window->width())
+                                                                             .arg(window->height())));
     }
 }
 

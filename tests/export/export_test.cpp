@@ -139,8 +139,8 @@ void ExportTest::pngEqualsTheWidgetsOwnPainting()
     const QImage png2x(Path(QStringLiteral("chart2x.png")));
     QCOMPARE(png2x.size(), Form2->Chart1->size() * 2);
     // The finer picture is the same picture: scaled down, it stays close.
-    const QImage down = png2x.scaled(png.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage down =
+        png2x.scaled(png.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(DifferingPixels(down, png, 96) < png.width() * png.height() / 50, "the 2x picture differs");
 }
 
@@ -311,8 +311,8 @@ void ExportTest::failedSaveLeavesTheOldFileAsItWas()
     WriteAll(csv, old);
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     // The unprivileged child must reach the folder to be refused by it.
-    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const int code = test::RunUnprivileged([&] {
         run.Dialogs.Errors.clear();
         run.Dialogs.Paths.push_back(csv);
@@ -389,15 +389,16 @@ void ExportTest::solverWritesWhatTheWindowsWrite()
     QCOMPARE(solver.exitCode(), 0);
     QCOMPARE(ReadAll(Path(QStringLiteral("solver.png"))), ReadAll(Path(QStringLiteral("window.png"))));
 
-    const QByteArray window = Poppler(QStringLiteral("pdftotext"), {Path(QStringLiteral("window.pdf")), QStringLiteral("-")});
+    const QByteArray window =
+        Poppler(QStringLiteral("pdftotext"), {Path(QStringLiteral("window.pdf")), QStringLiteral("-")});
     if (window.isNull())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QCOMPARE(Poppler(QStringLiteral("pdftotext"), {Path(QStringLiteral("solver.pdf")), QStringLiteral("-")}), window);
     // The chart on the page, too: the pages look the same.
-    const QByteArray windowPage = Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                                                        Path(QStringLiteral("window.pdf"))});
-    QCOMPARE(Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                                  Path(QStringLiteral("solver.pdf"))}),
+    const QByteArray windowPage = Poppler(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), Path(QStringLiteral("window.pdf"))});
+    QCOMPARE(Poppler(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("40"), Path(QStringLiteral("solver.pdf"))}),
              windowPage);
 }
 

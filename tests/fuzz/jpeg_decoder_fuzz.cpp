@@ -21,35 +21,41 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
+[[noreturn]] void Fail(const std::string& what)
+{
     std::fprintf(stderr, "jpeg_decoder fuzz: %s\n", what.c_str());
     std::abort();
 }
 
 // Reads every byte of every row, so that ASan checks the whole pixel buffer
 // belongs to the image; the sum keeps the reads from being optimised away.
-std::uint64_t PixelChecksum(const QImage& image) {
+std::uint64_t PixelChecksum(const QImage& image)
+{
     std::uint64_t sum = 0;
     const int rowBytes = image.width() * 3;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < rowBytes; ++x) sum = sum * 31 + row[x];
+        for (int x = 0; x < rowBytes; ++x)
+            sum = sum * 31 + row[x];
     }
     return sum;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     QImage image;
     try {
         image = magcirc::DecodeJpeg(data, size);
     } catch (const magcirc::JpegDecodeError& error) {
-        if (std::strlen(error.what()) == 0) Fail("a refusal without a reason");
+        if (std::strlen(error.what()) == 0)
+            Fail("a refusal without a reason");
         return 0;
     }
 
-    if (image.isNull()) Fail("a null image without an error");
+    if (image.isNull())
+        Fail("a null image without an error");
     if (image.format() != QImage::Format_RGB888) {
         Fail("format " + std::to_string(static_cast<int>(image.format())) + " instead of RGB888");
     }
@@ -66,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<long long>(image.width()) * image.height() <= 512 * 512) {
         QImage again;
         try {
-            again = magcirc::DecodeJpeg(QByteArray(reinterpret_cast<const char*>(data),
-                                                   static_cast<qsizetype>(size)));
+            again = magcirc::DecodeJpeg(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         } catch (const magcirc::JpegDecodeError& error) {
             Fail(std::string("the second decode of the same bytes fails: ") + error.what());
         }

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/messages.h"
 #include "core/magnetization_curve.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "io/kns_file.h"
 #include "io/kns_record.h"
@@ -35,20 +35,26 @@ namespace {
 
 using namespace magcirc;
 
-[[noreturn]] void Fail(const std::string& what) {
+[[noreturn]] void Fail(const std::string& what)
+{
     std::fprintf(stderr, "kns_record fuzz: %s\n", what.c_str());
     std::abort();
 }
 
-std::string Show(double value) {
+std::string Show(double value)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%a (%.17g)", value, value);
     return buffer;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-bool SameRecord(const KnsRecord& a, const KnsRecord& b) {
+bool SameRecord(const KnsRecord& a, const KnsRecord& b)
+{
     return EncodeKnsRecord(a) == EncodeKnsRecord(b);
 }
 
@@ -57,32 +63,40 @@ bool SameRecord(const KnsRecord& a, const KnsRecord& b) {
 // line, 'c' the point-count edit.
 std::vector<char>* g_events = nullptr;
 
-void Log(char event) {
-    if (g_events != nullptr) g_events->push_back(event);
+void Log(char event)
+{
+    if (g_events != nullptr)
+        g_events->push_back(event);
 }
 
 // The grid as the store sees it: 41 text columns that keep their text
 // whatever the column count, and every write checked to stay inside them.
 class FakeTable : public CurveTable {
 public:
-    FakeTable() {
+    FakeTable()
+    {
         for (int column = 0; column < kGridTextColumns; ++column) {
-            for (int row = 0; row < 2; ++row) cells_[column][row] = Marker(column, row);
+            for (int row = 0; row < 2; ++row)
+                cells_[column][row] = Marker(column, row);
         }
     }
-    static std::string Marker(int column, int row) {
+    static std::string Marker(int column, int row)
+    {
         return "old " + std::to_string(column) + ":" + std::to_string(row);
     }
-    std::string CellText(int column, int row) const override {
+    std::string CellText(int column, int row) const override
+    {
         Check(column, row);
         return cells_[column][row];
     }
-    void SetCellText(int column, int row, const std::string& text) override {
+    void SetCellText(int column, int row, const std::string& text) override
+    {
         Check(column, row);
         cells_[column][row] = text;
         Log('g');
     }
-    void SetColumnCount(int count) override {
+    void SetColumnCount(int count) override
+    {
         Log('k');
         columnCount = std::max(count, 1);
         ++columnCountChanges;
@@ -91,10 +105,10 @@ public:
     int columnCountChanges = 0;
 
 private:
-    static void Check(int column, int row) {
+    static void Check(int column, int row)
+    {
         if (column < 0 || column >= kGridTextColumns || row < 0 || row > 1) {
-            Fail("grid cell (" + std::to_string(column) + ", " + std::to_string(row) +
-                 ") is outside the 41 x 2 cells");
+            Fail("grid cell (" + std::to_string(column) + ", " + std::to_string(row) + ") is outside the 41 x 2 cells");
         }
     }
     std::string cells_[kGridTextColumns][2];
@@ -103,12 +117,14 @@ private:
 // Records what the chart is told: the points since the last clear.
 class FakePlot : public CurvePlot {
 public:
-    void ClearPoints() override {
+    void ClearPoints() override
+    {
         Log('x');
         points.clear();
         ++clears;
     }
-    void AddPoint(double x, double y) override {
+    void AddPoint(double x, double y) override
+    {
         Log('p');
         points.emplace_back(x, y);
     }
@@ -117,7 +133,8 @@ public:
 };
 
 // A 664-byte image padded with a pattern no valid record needs.
-KnsBytes FirstRecord(const std::uint8_t* data, std::size_t size) {
+KnsBytes FirstRecord(const std::uint8_t* data, std::size_t size)
+{
     KnsBytes bytes;
     bytes.fill(0xA5);
     std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
@@ -125,19 +142,22 @@ KnsBytes FirstRecord(const std::uint8_t* data, std::size_t size) {
 }
 
 // The one in-memory file every input is written into.
-const QString& MemoryFilePath(int& fd) {
+const QString& MemoryFilePath(int& fd)
+{
     static int descriptor = -1;
     static QString path;
     if (descriptor < 0) {
         descriptor = memfd_create("kns", 0);
-        if (descriptor < 0) Fail("memfd_create failed");
+        if (descriptor < 0)
+            Fail("memfd_create failed");
         path = QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
     }
     fd = descriptor;
     return path;
 }
 
-KnsRecord SentinelRecord() {
+KnsRecord SentinelRecord()
+{
     KnsRecord record;
     record.Count = 7;
     record.Padding = {1, 2, 3, 4};
@@ -150,14 +170,17 @@ KnsRecord SentinelRecord() {
 
 // The file path: a refusal leaves the buffer exactly as it was; an accepted
 // file is exactly its first 664 bytes, decoded.
-void CheckReadFile(const std::uint8_t* data, std::size_t size) {
+void CheckReadFile(const std::uint8_t* data, std::size_t size)
+{
     int fd = -1;
     const QString& path = MemoryFilePath(fd);
-    if (ftruncate(fd, 0) != 0) Fail("ftruncate failed");
+    if (ftruncate(fd, 0) != 0)
+        Fail("ftruncate failed");
     std::size_t written = 0;
     while (written < size) {
         const ssize_t n = pwrite(fd, data + written, size - written, static_cast<off_t>(written));
-        if (n <= 0) Fail("pwrite failed");
+        if (n <= 0)
+            Fail("pwrite failed");
         written += static_cast<std::size_t>(n);
     }
 
@@ -168,16 +191,22 @@ void CheckReadFile(const std::uint8_t* data, std::size_t size) {
     try {
         ReadKnsFile(path, buffer);
     } catch (const Error& error) {
-        if (shouldLoad) Fail(std::string("a good file is refused: ") + error.what());
-        if (!SameRecord(buffer, sentinel)) Fail("a refused file changed the record buffer");
-        if (std::string(error.what()).empty()) Fail("a refusal without a reason");
+        if (shouldLoad)
+            Fail(std::string("a good file is refused: ") + error.what());
+        if (!SameRecord(buffer, sentinel))
+            Fail("a refused file changed the record buffer");
+        if (std::string(error.what()).empty())
+            Fail("a refusal without a reason");
         return;
     }
-    if (!shouldLoad) Fail("a file that is short or has a defect was accepted");
-    if (!SameRecord(buffer, decoded)) Fail("the loaded record is not the file's first 664 bytes");
+    if (!shouldLoad)
+        Fail("a file that is short or has a defect was accepted");
+    if (!SameRecord(buffer, decoded))
+        Fail("the loaded record is not the file's first 664 bytes");
 }
 
-void CheckApply(const KnsRecord& record, char separator) {
+void CheckApply(const KnsRecord& record, char separator)
+{
     MagnetizationCurve curve;  // fresh: n = 0, all entries +0
     const MagnetizationCurve fresh = curve;
     FakeTable table;
@@ -194,17 +223,22 @@ void CheckApply(const KnsRecord& record, char separator) {
         std::vector<std::string>& memo;
         std::vector<std::string>& countTexts;
         Window(FakeTable& t, FakePlot& p, std::vector<std::string>& m, std::vector<std::string>& c)
-            : table(t), plot(p), memo(m), countTexts(c) {}
-        void AppendMemoLine(const std::string& line) override {
+            : table(t), plot(p), memo(m), countTexts(c)
+        {
+        }
+        void AppendMemoLine(const std::string& line) override
+        {
             memo.push_back(line);
             Log('m');
         }
-        void SetCellText(int column, int row, const std::string& text) override {
+        void SetCellText(int column, int row, const std::string& text) override
+        {
             table.SetCellText(column, row, text);
         }
         void ClearPoints() override { plot.ClearPoints(); }
         void AddPoint(double x, double y) override { plot.AddPoint(x, y); }
-        void SetPointCountText(const std::string& text) override {
+        void SetPointCountText(const std::string& text) override
+        {
             countTexts.push_back(text);
             Log('c');
         }
@@ -216,17 +250,20 @@ void CheckApply(const KnsRecord& record, char separator) {
         ApplyCurveValues(values, curve, window, separator);
     } catch (const Error&) {
         g_events = nullptr;
-        if (defect.empty()) Fail("a record without a defect is refused by the load");
+        if (defect.empty())
+            Fail("a record without a defect is refused by the load");
         if (std::memcmp(&curve, &fresh, sizeof curve) != 0 || !events.empty()) {
             Fail("a refused record changed something before the error");
         }
         return;
     }
     g_events = nullptr;
-    if (!defect.empty()) Fail("a record with a defect was applied: " + defect);
+    if (!defect.empty())
+        Fail("a record with a defect was applied: " + defect);
 
     const int n = record.Count;
-    if (n < 0 || n > kMaxPointCount) Fail("count " + std::to_string(n) + " was applied");
+    if (n < 0 || n > kMaxPointCount)
+        Fail("count " + std::to_string(n) + " was applied");
     if (curve.CurvePointCount != n || curve.CurveLastIndex != 2 * n) {
         Fail("CurvePointCount/CurveLastIndex are " + std::to_string(curve.CurvePointCount) + "/" +
              std::to_string(curve.CurveLastIndex) + " for a record of count " + std::to_string(n));
@@ -236,10 +273,11 @@ void CheckApply(const KnsRecord& record, char separator) {
         const double h = inCurve ? record.H[i] : 0.0;
         const double b = inCurve ? record.B[i] : 0.0;
         if (!SameBits(curve.CurveH[i], h) || !SameBits(curve.CurveB[i], b)) {
-            Fail("entry " + std::to_string(i) + " is " + Show(curve.CurveH[i]) + ", " +
-                 Show(curve.CurveB[i]) + (inCurve ? " instead of the record's" : " beyond 2n"));
+            Fail("entry " + std::to_string(i) + " is " + Show(curve.CurveH[i]) + ", " + Show(curve.CurveB[i]) +
+                 (inCurve ? " instead of the record's" : " beyond 2n"));
         }
-        if (inCurve && !(std::isfinite(h) && std::isfinite(b))) Fail("a non-finite entry was applied");
+        if (inCurve && !(std::isfinite(h) && std::isfinite(b)))
+            Fail("a non-finite entry was applied");
     }
 
     if (memo.size() != static_cast<std::size_t>(2 * n + 2)) {
@@ -257,9 +295,12 @@ void CheckApply(const KnsRecord& record, char separator) {
     }
     // The edit's change event may rebuild from the grid and the store, so
     // everything else must be in place before the count text is set.
-    if (countTexts.size() != 1 || events.back() != 'c') Fail("the count edit is not set once and last");
-    if (ParseInteger(countTexts[0]) != n) Fail("the count text '" + countTexts[0] + "' is not n");
-    if (table.columnCountChanges != 0) Fail("the load itself changed the column count");
+    if (countTexts.size() != 1 || events.back() != 'c')
+        Fail("the count edit is not set once and last");
+    if (ParseInteger(countTexts[0]) != n)
+        Fail("the count text '" + countTexts[0] + "' is not n");
+    if (table.columnCountChanges != 0)
+        Fail("the load itself changed the column count");
     for (int column = n + 2; column < kGridTextColumns; ++column) {
         for (int row = 0; row < 2; ++row) {
             if (table.CellText(column, row) != FakeTable::Marker(column, row)) {
@@ -283,14 +324,16 @@ void CheckApply(const KnsRecord& record, char separator) {
     try {
         RebuildFromTable(curve, countTexts[0], table, plot, separator);
     } catch (const Error& error) {
-        if (beyondRange && error.what() == messages::FloatingPointOverflow.Text) return;
+        if (beyondRange && error.what() == messages::FloatingPointOverflow.Text)
+            return;
         std::string cells;
         for (int column = 1; column <= n + 1; ++column) {
             cells += " [" + table.CellText(column, 0) + " | " + table.CellText(column, 1) + "]";
         }
         Fail(std::string("the rebuild after a load fails: ") + error.what() + "; grid:" + cells);
     }
-    if (beyondRange) Fail("a grid cell beyond the range of a double was parsed");
+    if (beyondRange)
+        Fail("a grid cell beyond the range of a double was parsed");
     if (curve.CurvePointCount != n || curve.CurveLastIndex != 2 * n || table.columnCount != n + 2) {
         Fail("the rebuild after a load changed the count");
     }
@@ -298,27 +341,30 @@ void CheckApply(const KnsRecord& record, char separator) {
         Fail("the rebuild did not reset the origin");
     }
     for (int k = 1; k <= n; ++k) {
-        for (const auto& [now, was] : {std::pair{&curve.CurveH, &loaded.CurveH}, std::pair{&curve.CurveB, &loaded.CurveB}}) {
+        for (const auto& [now, was] :
+             {std::pair{&curve.CurveH, &loaded.CurveH}, std::pair{&curve.CurveB, &loaded.CurveB}}) {
             const double up = (*now)[n + k];
             const double down = (*now)[n - k];
             const double original = (*was)[n + k];
-            if (!SameBits(down, -up)) Fail("the rebuilt halves are not mirror images");
+            if (!SameBits(down, -up))
+                Fail("the rebuilt halves are not mirror images");
             // 15 printed digits, then the parse's own rounding (see the
             // number_text target).
-            const double bound =
-                (5e-15 + 0x1p-52) * std::fabs(original) + std::numeric_limits<double>::denorm_min();
+            const double bound = (5e-15 + 0x1p-52) * std::fabs(original) + std::numeric_limits<double>::denorm_min();
             if (!(std::fabs(up - original) <= bound)) {
-                Fail("point " + std::to_string(k) + " came back from the grid as " + Show(up) +
-                     " instead of " + Show(original));
+                Fail("point " + std::to_string(k) + " came back from the grid as " + Show(up) + " instead of " +
+                     Show(original));
             }
         }
     }
-    if (plot.points.size() != static_cast<std::size_t>(n + 1)) Fail("the rebuilt chart has the wrong size");
+    if (plot.points.size() != static_cast<std::size_t>(n + 1))
+        Fail("the rebuilt chart has the wrong size");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     CheckReadFile(data, size);
 
     // The record itself, whatever the file's length: the encoder must give
@@ -326,7 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // load must follow the defect check to the letter.
     const KnsBytes bytes = FirstRecord(data, size);
     const KnsRecord record = DecodeKnsRecord(bytes);
-    if (EncodeKnsRecord(record) != bytes) Fail("encoding a decoded record changes its bytes");
+    if (EncodeKnsRecord(record) != bytes)
+        Fail("encoding a decoded record changes its bytes");
     CheckApply(record, ',');
     CheckApply(record, '.');
     return 0;

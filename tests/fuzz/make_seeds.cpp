@@ -21,7 +21,8 @@ namespace {
 
 using namespace magcirc;
 
-void WriteBytes(const std::string& path, const void* data, std::size_t size) {
+void WriteBytes(const std::string& path, const void* data, std::size_t size)
+{
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -29,7 +30,8 @@ void WriteBytes(const std::string& path, const void* data, std::size_t size) {
     }
 }
 
-void WriteCurves(const std::string& dir) {
+void WriteCurves(const std::string& dir)
+{
     // What the save writes after start-up: count 10, entries 0..20, zeros above.
     KnsRecord record;
     MagnetizationCurve curve;
@@ -73,7 +75,8 @@ struct JpegKind {
     JpegOptions options;
 };
 
-void WriteJpeg(const std::string& path, const JpegKind& kind) {
+void WriteJpeg(const std::string& path, const JpegKind& kind)
+{
     const int components = static_cast<int>(kind.colours);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kind.width * kind.height * components));
     for (int y = 0; y < kind.height; ++y)
@@ -86,7 +89,8 @@ void WriteJpeg(const std::string& path, const JpegKind& kind) {
     WriteBytes(path, file.constData(), static_cast<std::size_t>(file.size()));
 }
 
-void WriteJpegs(const std::string& dir) {
+void WriteJpegs(const std::string& dir)
+{
     // Quality 75; 4:2:0 unless said otherwise.
     const JpegOptions baseline;
     JpegOptions full = baseline;
@@ -109,12 +113,14 @@ void WriteJpegs(const std::string& dir) {
         {"cmyk", 8, 8, JpegColours::Cmyk, baseline},
         {"one_pixel", 1, 1, JpegColours::Rgb, full},
     };
-    for (const JpegKind& kind : kinds) WriteJpeg(dir + "/gen_" + kind.name + ".jpg", kind);
+    for (const JpegKind& kind : kinds)
+        WriteJpeg(dir + "/gen_" + kind.name + ".jpg", kind);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;

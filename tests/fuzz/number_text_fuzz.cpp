@@ -31,7 +31,8 @@ namespace {
 
 using magcirc::Error;
 
-[[noreturn]] void Fail(const char* what, std::string_view text, const std::string& detail) {
+[[noreturn]] void Fail(const char* what, std::string_view text, const std::string& detail)
+{
     std::fprintf(stderr, "number_text fuzz: %s\n  text (%zu bytes): '", what, text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -45,13 +46,17 @@ using magcirc::Error;
     std::abort();
 }
 
-std::string Hex(double value) {
+std::string Hex(double value)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%a (%.17g)", value, value);
     return buffer;
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // What a float text means, read without the parser under test.
 struct FloatReading {
@@ -59,38 +64,52 @@ struct FloatReading {
     std::string cNumber;  // the same number in the C locale's syntax, for strtod
 };
 
-FloatReading ReadFloat(std::string_view text, char separator) {
+FloatReading ReadFloat(std::string_view text, char separator)
+{
     FloatReading reading;
     std::size_t i = 0;
     const std::size_t end = text.size();
-    while (i < end && text[i] == ' ') ++i;
+    while (i < end && text[i] == ' ')
+        ++i;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') reading.cNumber += '-';
+        if (text[i] == '-')
+            reading.cNumber += '-';
         ++i;
     }
     std::size_t digits = 0;
-    while (i < end && Digit(text[i])) reading.cNumber += text[i++], ++digits;
+    while (i < end && Digit(text[i]))
+        reading.cNumber += text[i++], ++digits;
     if (i < end && text[i] == separator) {
         reading.cNumber += '.';
         ++i;
-        while (i < end && Digit(text[i])) reading.cNumber += text[i++], ++digits;
+        while (i < end && Digit(text[i]))
+            reading.cNumber += text[i++], ++digits;
     }
-    if (digits == 0) return reading;
+    if (digits == 0)
+        return reading;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
         reading.cNumber += 'e';
         ++i;
-        if (i < end && (text[i] == '+' || text[i] == '-')) reading.cNumber += text[i++];
-        if (i == end || !Digit(text[i])) return reading;
-        while (i < end && Digit(text[i])) reading.cNumber += text[i++];
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            reading.cNumber += text[i++];
+        if (i == end || !Digit(text[i]))
+            return reading;
+        while (i < end && Digit(text[i]))
+            reading.cNumber += text[i++];
     }
-    while (i < end && text[i] == ' ') ++i;
+    while (i < end && text[i] == ' ')
+        ++i;
     reading.valid = i == end;
     return reading;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-void CheckRoundTrip(double value, char separator, std::string_view input) {
+void CheckRoundTrip(double value, char separator, std::string_view input)
+{
     const std::string printed = magcirc::FormatGeneral(value, separator);
 
     // The printed form: optional minus, digits with at most one separator,
@@ -99,23 +118,28 @@ void CheckRoundTrip(double value, char separator, std::string_view input) {
     std::size_t significant = 0;
     bool seenNonZero = false;
     for (const char c : printed) {
-        if (c == 'E') break;
+        if (c == 'E')
+            break;
         if (Digit(c) && (seenNonZero || c != '0')) {
             seenNonZero = true;
             ++significant;
         }
     }
-    if (significant > 15) Fail("more than 15 significant digits printed", input, printed);
+    if (significant > 15)
+        Fail("more than 15 significant digits printed", input, printed);
     const char other = separator == ',' ? '.' : ',';
-    if (printed.find(other) != std::string::npos) Fail("printed with the wrong separator", input, printed);
-    if (printed.find('+') != std::string::npos) Fail("printed with a plus sign", input, printed);
+    if (printed.find(other) != std::string::npos)
+        Fail("printed with the wrong separator", input, printed);
+    if (printed.find('+') != std::string::npos)
+        Fail("printed with a plus sign", input, printed);
 
     // Fifteen digits can round the very largest doubles up past the range
     // ("1,79769313486232E308" for the largest one). Such a text is an
     // overflow like any other, and only such a text may fail.
     std::string cPrinted = printed;
     for (char& c : cPrinted) {
-        if (c == separator) c = '.';
+        if (c == separator)
+            c = '.';
     }
     const bool beyondRange = std::isinf(std::strtod(cPrinted.c_str(), nullptr));
 
@@ -123,11 +147,13 @@ void CheckRoundTrip(double value, char separator, std::string_view input) {
     try {
         again = magcirc::ParseFloat(printed, separator);
     } catch (const Error& error) {
-        if (beyondRange && error.what() == magcirc::messages::FloatingPointOverflow.Text) return;
+        if (beyondRange && error.what() == magcirc::messages::FloatingPointOverflow.Text)
+            return;
         Fail("a printed finite value does not parse back", input,
              "printed '" + printed + "' from " + Hex(value) + ": " + error.what());
     }
-    if (beyondRange) Fail("a text beyond the range of a double parses", input, printed);
+    if (beyondRange)
+        Fail("a text beyond the range of a double parses", input, printed);
     // Printing rounds to 15 significant digits (half a unit of the 15th
     // digit is at most 5E-15 of the value) and the parse rounds once more to
     // the nearest double (at most 2^-53 of it); below the normal range only
@@ -139,12 +165,12 @@ void CheckRoundTrip(double value, char separator, std::string_view input) {
     }
     const std::string reprinted = magcirc::FormatGeneral(again, separator);
     if (reprinted != printed) {
-        Fail("printing the parsed-back value gives another text", input,
-             "'" + printed + "' then '" + reprinted + "'");
+        Fail("printing the parsed-back value gives another text", input, "'" + printed + "' then '" + reprinted + "'");
     }
 }
 
-void CheckFloat(std::string_view text, char separator) {
+void CheckFloat(std::string_view text, char separator)
+{
     const FloatReading reading = ReadFloat(text, separator);
     const std::string notValid = "'" + std::string(text) + "' is not a valid floating point value";
 
@@ -155,23 +181,25 @@ void CheckFloat(std::string_view text, char separator) {
         // what() is a C string: a text with a NUL byte shows up to it.
         const std::string message = error.what();
         if (message == notValid.c_str()) {
-            if (reading.valid) Fail("a valid float text is refused", text, message);
+            if (reading.valid)
+                Fail("a valid float text is refused", text, message);
             return;
         }
         if (message == magcirc::messages::FloatingPointOverflow.Text) {
-            if (!reading.valid) Fail("an invalid float text reports an overflow", text, message);
+            if (!reading.valid)
+                Fail("an invalid float text reports an overflow", text, message);
             errno = 0;
             const double reference = std::strtod(reading.cNumber.c_str(), nullptr);
             if (!std::isinf(reference)) {
-                Fail("an overflow where the value fits in a double", text,
-                     "strtod gives " + Hex(reference));
+                Fail("an overflow where the value fits in a double", text, "strtod gives " + Hex(reference));
             }
             return;
         }
         Fail("an unexpected error message", text, message);
     }
 
-    if (!reading.valid) Fail("an invalid float text is accepted", text, "value " + Hex(value));
+    if (!reading.valid)
+        Fail("an invalid float text is accepted", text, "value " + Hex(value));
     errno = 0;
     const double reference = std::strtod(reading.cNumber.c_str(), nullptr);
     if (std::isinf(reference)) {
@@ -184,21 +212,28 @@ void CheckFloat(std::string_view text, char separator) {
     CheckRoundTrip(value, separator, text);
 }
 
-int HexValue(char c) {
-    if (Digit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexValue(char c)
+{
+    if (Digit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // The integer the text means, or false; computed in a wider type with
 // saturation so that the 32-bit limits are checked independently.
-bool ReadInteger(std::string_view text, std::int64_t& value) {
+bool ReadInteger(std::string_view text, std::int64_t& value)
+{
     std::size_t i = 0;
     const std::size_t end = text.size();
-    while (i < end && text[i] == ' ') ++i;
+    while (i < end && text[i] == ' ')
+        ++i;
     bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     int base = 10;
     if (i < end && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
@@ -207,19 +242,21 @@ bool ReadInteger(std::string_view text, std::int64_t& value) {
         base = 16;
         i += 2;
     }
-    if (i == end) return false;
+    if (i == end)
+        return false;
     std::int64_t magnitude = 0;
     for (; i < end; ++i) {
         const int digit = base == 16 ? HexValue(text[i]) : (Digit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) return false;
+        if (digit < 0)
+            return false;
         magnitude = std::min<std::int64_t>(magnitude * base + digit, std::int64_t{1} << 40);
     }
     value = negative ? -magnitude : magnitude;
-    return value >= std::numeric_limits<std::int32_t>::min() &&
-           value <= std::numeric_limits<std::int32_t>::max();
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-void CheckInteger(std::string_view text) {
+void CheckInteger(std::string_view text)
+{
     std::int64_t expected = 0;
     const bool valid = ReadInteger(text, expected);
     std::int32_t value = 0;
@@ -231,10 +268,12 @@ void CheckInteger(std::string_view text) {
         if (message != expected.c_str()) {
             Fail("an unexpected integer error message", text, message);
         }
-        if (valid) Fail("a valid integer text is refused", text, message);
+        if (valid)
+            Fail("a valid integer text is refused", text, message);
         return;
     }
-    if (!valid) Fail("an invalid integer text is accepted", text, std::to_string(value));
+    if (!valid)
+        Fail("an invalid integer text is accepted", text, std::to_string(value));
     if (value != expected) {
         Fail("the wrong integer", text, std::to_string(value) + " instead of " + std::to_string(expected));
     }
@@ -247,12 +286,14 @@ void CheckInteger(std::string_view text) {
     } catch (const Error& error) {
         Fail("a printed integer does not parse back", text, printed + ": " + error.what());
     }
-    if (again != value) Fail("a printed integer parses to another value", text, printed);
+    if (again != value)
+        Fail("a printed integer parses to another value", text, printed);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckFloat(text, ',');
     CheckFloat(text, '.');

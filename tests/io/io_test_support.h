@@ -14,36 +14,41 @@ namespace magcirc::test {
 // The ten default points in table order, typed in from the curve's
 // definition rather than taken from the store's own tables.
 inline constexpr std::array<double, 11> kDefaultTableH{0, 20, 40, 60, 80, 120, 200, 400, 600, 800, 1200};
-inline constexpr std::array<double, 11> kDefaultTableB{0,    0.22, 0.75, 0.93, 1.02, 1.14,
-                                                       1.28, 1.47, 1.53, 1.57, 1.6};
+inline constexpr std::array<double, 11> kDefaultTableB{0, 0.22, 0.75, 0.93, 1.02, 1.14, 1.28, 1.47, 1.53, 1.57, 1.6};
 
 // The store as the start-up fill leaves it: n = 10 and the default curve.
-inline MagnetizationCurve DefaultCurveStore() {
+inline MagnetizationCurve DefaultCurveStore()
+{
     MagnetizationCurve curve;
     LoadDefaultCurve(curve);
     return curve;
 }
 
-inline void PutUint32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+inline void PutUint32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
+{
     bytes[offset + 0] = value & 0xFF;
     bytes[offset + 1] = (value >> 8) & 0xFF;
     bytes[offset + 2] = (value >> 16) & 0xFF;
     bytes[offset + 3] = (value >> 24) & 0xFF;
 }
 
-inline void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t offset, double value) {
+inline void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t offset, double value)
+{
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i) bytes[offset + i] = (bits >> (8 * i)) & 0xFF;
+    for (int i = 0; i < 8; ++i)
+        bytes[offset + i] = (bits >> (8 * i)) & 0xFF;
 }
 
-inline std::uint64_t Bits(double value) {
+inline std::uint64_t Bits(double value)
+{
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
 
-inline double FromBits(std::uint64_t bits) {
+inline double FromBits(std::uint64_t bits)
+{
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -57,10 +62,12 @@ struct FileImage {
     std::array<double, 41> h{};
     std::array<double, 41> b{};
 
-    std::vector<std::uint8_t> Bytes() const {
+    std::vector<std::uint8_t> Bytes() const
+    {
         std::vector<std::uint8_t> bytes(664, 0xCC);
         PutUint32(bytes, 0, static_cast<std::uint32_t>(count));
-        for (int i = 0; i < 4; ++i) bytes[4 + i] = padding[i];
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = padding[i];
         for (int i = 0; i < 41; ++i) {
             PutDouble(bytes, 8 + 8 * i, h[i]);
             PutDouble(bytes, 336 + 8 * i, b[i]);
@@ -71,7 +78,8 @@ struct FileImage {
 
 // A valid image of n points whose every entry differs from every other, so
 // that a value landing in the wrong place shows.
-inline FileImage DistinctImage(int n) {
+inline FileImage DistinctImage(int n)
+{
     FileImage image;
     image.count = n;
     image.padding = {0x11, 0x22, 0x33, 0x44};

@@ -38,32 +38,38 @@ using test::RunUnprivileged;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const QString& path) {
+Bytes ReadAll(const QString& path)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     const QByteArray data = file.readAll();
     return Bytes(data.begin(), data.end());
 }
 
-void WriteAll(const QString& path, const Bytes& bytes) {
+void WriteAll(const QString& path, const Bytes& bytes)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
               static_cast<qint64>(bytes.size()));
 }
 
-Bytes Encoded(const KnsRecord& record) {
+Bytes Encoded(const KnsRecord& record)
+{
     const KnsBytes bytes = EncodeKnsRecord(record);
     return {bytes.begin(), bytes.end()};
 }
 
-KnsRecord Decoded(const Bytes& bytes) {
+KnsRecord Decoded(const Bytes& bytes)
+{
     return DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize>(bytes.data(), kKnsRecordSize));
 }
 
 // Every file and folder below `root`, with the content of each file: what a
 // failed save must leave exactly as it found it.
-std::map<std::string, Bytes> Snapshot(const QString& root) {
+std::map<std::string, Bytes> Snapshot(const QString& root)
+{
     std::map<std::string, Bytes> entries;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -77,20 +83,22 @@ std::map<std::string, Bytes> Snapshot(const QString& root) {
 }
 
 // The message must let the user find the file.
-void ExpectNamesFile(const std::string& message, const QString& path) {
-    EXPECT_NE(message.find("«" + QDir::toNativeSeparators(path).toStdString() + "»"), std::string::npos)
-        << message;
+void ExpectNamesFile(const std::string& message, const QString& path)
+{
+    EXPECT_NE(message.find("«" + QDir::toNativeSeparators(path).toStdString() + "»"), std::string::npos) << message;
 }
 
 // Runs a save in the child; 0 when it is refused with a message naming the
 // file and containing `reason`.
-int ExpectSaveRefused(const QString& path, const KnsRecord& record, const std::string& reason) {
+int ExpectSaveRefused(const QString& path, const KnsRecord& record, const std::string& reason)
+{
     try {
         WriteKnsFile(path, record);
     } catch (const Error& e) {
         const std::string message = e.what();
         const std::string name = "«" + QDir::toNativeSeparators(path).toStdString() + "»";
-        if (message.find(name) != std::string::npos && message.find(reason) != std::string::npos) return 0;
+        if (message.find(name) != std::string::npos && message.find(reason) != std::string::npos)
+            return 0;
         std::cerr << "message: " << message << "\n";
         return 4;
     }
@@ -108,7 +116,8 @@ protected:
 
 // ---------------------------------------------------------------- names and filter
 
-TEST(KnsSaveFileName, AppendsTheExtensionOnlyWhenItIsMissing) {
+TEST(KnsSaveFileName, AppendsTheExtensionOnlyWhenItIsMissing)
+{
     const std::pair<const char*, const char*> cases[] = {
         {"a", "a.kns"},
         {"a.kns", "a.kns"},
@@ -128,7 +137,8 @@ TEST(KnsSaveFileName, AppendsTheExtensionOnlyWhenItIsMissing) {
     }
 }
 
-TEST(KnsDialogFilter, IsTheCurveFilterInQtForm) {
+TEST(KnsDialogFilter, IsTheCurveFilterInQtForm)
+{
     EXPECT_EQ(KnsDialogFilter().toStdString(), "Кривая намагничивания стали (*.kns)");
     EXPECT_EQ(QtDialogFilter(QStringLiteral("Кривая|*.kns|Все файлы|*.*;*")).toStdString(),
               "Кривая (*.kns);;Все файлы (*.* *)");
@@ -136,7 +146,8 @@ TEST(KnsDialogFilter, IsTheCurveFilterInQtForm) {
 
 // ---------------------------------------------------------------- save
 
-TEST_F(KnsFileFixture, SaveOfTheDefaultCurveInAFreshRunIsByteExact) {
+TEST_F(KnsFileFixture, SaveOfTheDefaultCurveInAFreshRunIsByteExact)
+{
     KnsRecord buffer;  // as at start-up: all zero
     FillKnsRecord(buffer, test::DefaultCurveStore());
     const QString path = KnsSaveFileName(Path("curve"));
@@ -165,7 +176,8 @@ TEST_F(KnsFileFixture, SaveOfTheDefaultCurveInAFreshRunIsByteExact) {
     EXPECT_EQ(Snapshot(dir.path()).size(), 1u) << "only curve.kns, no temporary file left";
 }
 
-TEST_F(KnsFileFixture, SaveReplacesAnExistingFileWithExactlyOneRecord) {
+TEST_F(KnsFileFixture, SaveReplacesAnExistingFileWithExactlyOneRecord)
+{
     const QString path = Path("a.kns");
     WriteAll(path, Bytes(5000, 0x5A));
     const KnsRecord record = Decoded(test::DistinctImage(20).Bytes());
@@ -178,21 +190,23 @@ TEST_F(KnsFileFixture, SaveReplacesAnExistingFileWithExactlyOneRecord) {
 
 struct RefusedSave {
     const char* name;
-    QString target;                        // relative to the test folder
+    QString target;  // relative to the test folder
     std::function<void(const QDir&)> prepare;
     const char* reason;
 };
 
 // Failures that hold for every user, root included.
-TEST_F(KnsFileFixture, RefusedSaveLeavesEverythingAsItWas) {
+TEST_F(KnsFileFixture, RefusedSaveLeavesEverythingAsItWas)
+{
     const KnsRecord record = Decoded(test::DistinctImage(10).Bytes());
     const Bytes old = test::DistinctImage(3).Bytes();
     const RefusedSave cases[] = {
-        {"parent is a regular file", "plain/a.kns",
-         [&](const QDir& d) { WriteAll(d.filePath("plain"), old); }, "не папка"},
+        {"parent is a regular file", "plain/a.kns", [&](const QDir& d) { WriteAll(d.filePath("plain"), old); },
+         "не папка"},
         {"missing folder", "missing/deeper/a.kns", [](const QDir&) {}, "не существует"},
         {"name too long", QString(300, QLatin1Char('a')) + ".kns", [](const QDir&) {}, "имя файла слишком длинное"},
-        {"folder name too long", QString(300, QLatin1Char('b')) + "/a.kns", [](const QDir&) {}, "имя файла слишком длинное"},
+        {"folder name too long", QString(300, QLatin1Char('b')) + "/a.kns", [](const QDir&) {},
+         "имя файла слишком длинное"},
         {"target is a folder", "sub.kns",
          [&](const QDir& d) {
              d.mkdir("sub.kns");
@@ -219,7 +233,8 @@ TEST_F(KnsFileFixture, RefusedSaveLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(KnsFileFixture, FullDiskDuringTheSaveKeepsTheOldFile) {
+TEST_F(KnsFileFixture, FullDiskDuringTheSaveKeepsTheOldFile)
+{
     const QString path = Path("a.kns");
     const Bytes old = test::DistinctImage(3).Bytes();
     WriteAll(path, old);
@@ -229,7 +244,8 @@ TEST_F(KnsFileFixture, FullDiskDuringTheSaveKeepsTheOldFile) {
     std::string message;
     {
         FileSizeLimit limit(100);
-        if (!limit.ok()) GTEST_SKIP() << "cannot set a file size limit here";
+        if (!limit.ok())
+            GTEST_SKIP() << "cannot set a file size limit here";
         try {
             WriteKnsFile(path, record);
         } catch (const Error& e) {
@@ -244,9 +260,11 @@ TEST_F(KnsFileFixture, FullDiskDuringTheSaveKeepsTheOldFile) {
 
 // Saving onto a device must neither write into it nor replace it: as root,
 // an atomic save would rename a regular file over /dev/full itself.
-TEST(KnsFileDevice, SaveOntoDevFullIsRefusedAndTheDeviceStays) {
+TEST(KnsFileDevice, SaveOntoDevFullIsRefusedAndTheDeviceStays)
+{
     struct stat before {};
-    if (stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << "no /dev/full";
+    if (stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+        GTEST_SKIP() << "no /dev/full";
     const QString path = QStringLiteral("/dev/full");
     try {
         WriteKnsFile(path, KnsRecord{});
@@ -262,7 +280,8 @@ TEST(KnsFileDevice, SaveOntoDevFullIsRefusedAndTheDeviceStays) {
 }
 
 // Permission bits, made to count even when the tests run as root.
-TEST_F(KnsFileFixture, SaveWithoutWriteRightsKeepsTheOldFile) {
+TEST_F(KnsFileFixture, SaveWithoutWriteRightsKeepsTheOldFile)
+{
     const KnsRecord record = Decoded(test::DistinctImage(10).Bytes());
     const Bytes old = test::DistinctImage(3).Bytes();
     struct Case {
@@ -287,7 +306,8 @@ TEST_F(KnsFileFixture, SaveWithoutWriteRightsKeepsTheOldFile) {
         const auto before = Snapshot(folder);
 
         const int code = RunUnprivileged([&] { return ExpectSaveRefused(path, record, c.reason); });
-        if (code == 77) GTEST_SKIP() << "cannot drop root privileges here";
+        if (code == 77)
+            GTEST_SKIP() << "cannot drop root privileges here";
         EXPECT_EQ(code, 0);
         EXPECT_EQ(Snapshot(folder), before);
         chmod(QFile::encodeName(folder).constData(), 0755);  // so the fixture can clean up
@@ -296,7 +316,8 @@ TEST_F(KnsFileFixture, SaveWithoutWriteRightsKeepsTheOldFile) {
 
 // A folder without the right to enter it hides what is inside: the save and
 // the load say so instead of "not found" or "cannot create".
-TEST_F(KnsFileFixture, FolderThatCannotBeEnteredIsNamed) {
+TEST_F(KnsFileFixture, FolderThatCannotBeEnteredIsNamed)
+{
     const QString folder = Path("closed");
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + "/a.kns";
@@ -318,14 +339,16 @@ TEST_F(KnsFileFixture, FolderThatCannotBeEnteredIsNamed) {
         return 3;
     });
     chmod(QFile::encodeName(folder).constData(), 0755);  // so the fixture can clean up
-    if (saved == 77 || loaded == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    if (saved == 77 || loaded == 77)
+        GTEST_SKIP() << "cannot drop root privileges here";
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(loaded, 0);
 }
 
 // ---------------------------------------------------------------- load
 
-TEST_F(KnsFileFixture, LoadReadsBackWhatWasSavedIncludingPaddingAndEntriesAbove2n) {
+TEST_F(KnsFileFixture, LoadReadsBackWhatWasSavedIncludingPaddingAndEntriesAbove2n)
+{
     FileImage image = test::DistinctImage(4);
     image.padding = {0xDE, 0xAD, 0xBE, 0xEF};
     image.h[30] = std::numeric_limits<double>::quiet_NaN();
@@ -338,10 +361,12 @@ TEST_F(KnsFileFixture, LoadReadsBackWhatWasSavedIncludingPaddingAndEntriesAbove2
     EXPECT_EQ(Encoded(buffer), image.Bytes());
 }
 
-TEST_F(KnsFileFixture, LoadTakesTheFirstRecordOfALongerFile) {
+TEST_F(KnsFileFixture, LoadTakesTheFirstRecordOfALongerFile)
+{
     Bytes bytes = test::DistinctImage(6).Bytes();
     const Bytes first = bytes;
-    for (int i = 0; i < 700; ++i) bytes.push_back(0xFF);  // a second, broken record
+    for (int i = 0; i < 700; ++i)
+        bytes.push_back(0xFF);  // a second, broken record
     WriteAll(Path("long.kns"), bytes);
 
     KnsRecord buffer;
@@ -349,7 +374,8 @@ TEST_F(KnsFileFixture, LoadTakesTheFirstRecordOfALongerFile) {
     EXPECT_EQ(Encoded(buffer), first);
 }
 
-TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
+TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     auto image = [](std::function<void(FileImage&)> change) {
@@ -366,8 +392,7 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
     const Case cases[] = {
         {"missing file", [](const QString&) {}, "не найден"},
         {"empty file", [](const QString& p) { WriteAll(p, {}); }, "пуст"},
-        {"663 bytes", [&](const QString& p) { WriteAll(p, Bytes(valid.begin(), valid.end() - 1)); },
-         "663"},
+        {"663 bytes", [&](const QString& p) { WriteAll(p, Bytes(valid.begin(), valid.end() - 1)); }, "663"},
         {"count -1", [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.count = -1; })); },
          "это не файл кривой намагничивания: число точек в нём записано как -1"},
         {"count 21", [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.count = 21; })); },
@@ -376,12 +401,11 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
          [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.h[7] = DBL_MAX; })); },
          "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
         {"name too long", nullptr, "имя файла слишком длинное"},
-        {"NaN in H entry 0",
-         [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[0] = nan; })); }, "NAN"},
-        {"INF in B entry 2n",
-         [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.b[10] = inf; })); }, "INF"},
-        {"-INF in H at the origin",
-         [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[5] = -inf; })); }, "-INF"},
+        {"NaN in H entry 0", [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[0] = nan; })); }, "NAN"},
+        {"INF in B entry 2n", [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.b[10] = inf; })); },
+         "INF"},
+        {"-INF in H at the origin", [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[5] = -inf; })); },
+         "-INF"},
         {"a folder", [](const QString& p) { QDir().mkdir(p); }, "папка"},
     };
     const Bytes bufferBytes = test::DistinctImage(17).Bytes();
@@ -405,7 +429,8 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile) {
     }
 }
 
-TEST_F(KnsFileFixture, NaNAbove2nIsNeverUsedAndLoads) {
+TEST_F(KnsFileFixture, NaNAbove2nIsNeverUsedAndLoads)
+{
     FileImage image = test::DistinctImage(5);
     image.h[11] = std::numeric_limits<double>::quiet_NaN();
     image.b[40] = -std::numeric_limits<double>::infinity();
@@ -416,7 +441,8 @@ TEST_F(KnsFileFixture, NaNAbove2nIsNeverUsedAndLoads) {
     EXPECT_EQ(Encoded(buffer), image.Bytes());
 }
 
-TEST_F(KnsFileFixture, ReadOnlyFileLoads) {
+TEST_F(KnsFileFixture, ReadOnlyFileLoads)
+{
     const Bytes bytes = test::DistinctImage(8).Bytes();
     const QString path = Path("read-only.kns");
     WriteAll(path, bytes);
@@ -428,12 +454,14 @@ TEST_F(KnsFileFixture, ReadOnlyFileLoads) {
         ReadKnsFile(path, buffer);
         return Encoded(buffer) == bytes ? 0 : 5;
     });
-    if (code == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    if (code == 77)
+        GTEST_SKIP() << "cannot drop root privileges here";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadAll(path), bytes);
 }
 
-TEST_F(KnsFileFixture, FileWithoutReadRightsIsRefused) {
+TEST_F(KnsFileFixture, FileWithoutReadRightsIsRefused)
+{
     const QString path = Path("secret.kns");
     WriteAll(path, test::DistinctImage(8).Bytes());
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0200), 0);
@@ -447,12 +475,14 @@ TEST_F(KnsFileFixture, FileWithoutReadRightsIsRefused) {
         } catch (const Error& e) {
             const std::string message = e.what();
             std::cerr << message << "\n";
-            if (message.find("нет прав на чтение") == std::string::npos) return 4;
+            if (message.find("нет прав на чтение") == std::string::npos)
+                return 4;
             return Encoded(buffer) == bufferBytes ? 0 : 5;
         }
         return 3;
     });
-    if (code == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    if (code == 77)
+        GTEST_SKIP() << "cannot drop root privileges here";
     EXPECT_EQ(code, 0);
 }
 

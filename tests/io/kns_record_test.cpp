@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -30,18 +29,21 @@ using test::FromBits;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-KnsRecord Decoded(const std::vector<std::uint8_t>& bytes) {
+KnsRecord Decoded(const std::vector<std::uint8_t>& bytes)
+{
     return DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize>(bytes.data(), kKnsRecordSize));
 }
 
-std::vector<std::uint8_t> Encoded(const KnsRecord& record) {
+std::vector<std::uint8_t> Encoded(const KnsRecord& record)
+{
     const KnsBytes bytes = EncodeKnsRecord(record);
     return {bytes.begin(), bytes.end()};
 }
 
 // ---------------------------------------------------------------- layout
 
-TEST(KnsRecordLayout, EncoderWritesEveryFieldAtItsOffset) {
+TEST(KnsRecordLayout, EncoderWritesEveryFieldAtItsOffset)
+{
     FileImage image = DistinctImage(7);
     image.count = -123456789;  // all four bytes differ and the sign bit is set
     image.padding = {0xDE, 0xAD, 0xBE, 0xEF};
@@ -57,7 +59,8 @@ TEST(KnsRecordLayout, EncoderWritesEveryFieldAtItsOffset) {
     EXPECT_EQ(Encoded(record), image.Bytes());
 }
 
-TEST(KnsRecordLayout, KnownBytesOfCountAndEntries) {
+TEST(KnsRecordLayout, KnownBytesOfCountAndEntries)
+{
     KnsRecord record;
     record.Count = 10;
     record.H[0] = -1200;
@@ -72,7 +75,8 @@ TEST(KnsRecordLayout, KnownBytesOfCountAndEntries) {
     EXPECT_EQ(b20, (std::vector<std::uint8_t>{0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xF9, 0x3F}));
 }
 
-TEST(KnsRecordLayout, DecoderReadsEveryFieldFromItsOffset) {
+TEST(KnsRecordLayout, DecoderReadsEveryFieldFromItsOffset)
+{
     FileImage image = DistinctImage(20);
     image.count = INT_MIN;
     image.padding = {0x01, 0x80, 0x7F, 0xFF};
@@ -88,12 +92,14 @@ TEST(KnsRecordLayout, DecoderReadsEveryFieldFromItsOffset) {
 
 // Any 664 bytes, NaN payloads and padding included, must come back as they
 // went in: the save writes back whatever a load left in the buffer.
-TEST(KnsRecordLayout, DecodeThenEncodeKeepsEveryByte) {
+TEST(KnsRecordLayout, DecodeThenEncodeKeepsEveryByte)
+{
     std::mt19937 random(20240611);
     std::vector<std::vector<std::uint8_t>> samples;
     for (int s = 0; s < 8; ++s) {
         std::vector<std::uint8_t> bytes(kKnsRecordSize);
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        for (auto& byte : bytes)
+            byte = static_cast<std::uint8_t>(random());
         samples.push_back(bytes);
     }
     samples.emplace_back(kKnsRecordSize, 0xFF);  // every double a NaN, count -1
@@ -117,22 +123,26 @@ struct DefectCase {
     const char* expectedPart;  // nullptr: the record is fine
 };
 
-FileImage WithH(FileImage image, int index, double value) {
+FileImage WithH(FileImage image, int index, double value)
+{
     image.h[index] = value;
     return image;
 }
 
-FileImage WithB(FileImage image, int index, double value) {
+FileImage WithB(FileImage image, int index, double value)
+{
     image.b[index] = value;
     return image;
 }
 
-FileImage WithCount(FileImage image, std::int32_t count) {
+FileImage WithCount(FileImage image, std::int32_t count)
+{
     image.count = count;
     return image;
 }
 
-TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
+TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest)
+{
     const FileImage five = DistinctImage(5);
     const DefectCase cases[] = {
         {"count 0", DistinctImage(0), nullptr},
@@ -155,7 +165,8 @@ TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
         {"entry 0 is the mirror of column n + 1", WithH(five, 0, kNaN),
          "значение H в зеркальном отражении столбца 6 таблицы"},
         // Printed with 15 digits, the largest double rounds up past itself.
-        {"largest double", WithH(five, 7, DBL_MAX), "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
+        {"largest double", WithH(five, 7, DBL_MAX),
+         "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
         {"minus the largest double in a mirror", WithB(five, 3, -DBL_MAX),
          "значение B в зеркальном отражении столбца 3 таблицы записалось бы как -1.79769313486232E308"},
         {"largest value that prints within the range", WithH(five, 7, 1.79769313486231e308), nullptr},
@@ -172,7 +183,8 @@ TEST(CurveValuesDefect, AcceptsCounts0To20WithFiniteEntriesAndRefusesTheRest) {
 
 // ---------------------------------------------------------------- save, step 1
 
-TEST(FillKnsRecord, TakesCountAndEntries0To2nAndLeavesTheRestOfTheBuffer) {
+TEST(FillKnsRecord, TakesCountAndEntries0To2nAndLeavesTheRestOfTheBuffer)
+{
     const KnsRecord before = Decoded(DistinctImage(20).Bytes());
     KnsRecord buffer = before;
 
@@ -205,22 +217,27 @@ protected:
     class Sink : public CurveApplySink {
     public:
         explicit Sink(ApplyFixture& owner) : owner_(owner) {}
-        void AppendMemoLine(const std::string& line) override {
-            if (onMemoLine) onMemoLine();
+        void AppendMemoLine(const std::string& line) override
+        {
+            if (onMemoLine)
+                onMemoLine();
             owner_.memo.push_back(line);
             owner_.log.push_back("memo " + line);
         }
-        void SetCellText(int column, int row, const std::string& text) override {
+        void SetCellText(int column, int row, const std::string& text) override
+        {
             owner_.log.push_back("cell " + std::to_string(column) + "," + std::to_string(row) + " " + text);
             cells[{column, row}] = text;
         }
         void ClearPoints() override { owner_.log.push_back("clear"); }
-        void AddPoint(double x, double y) override {
+        void AddPoint(double x, double y) override
+        {
             owner_.log.push_back("point " + std::to_string(x) + " " + std::to_string(y));
         }
         void SetPointCountText(const std::string& text) override { owner_.log.push_back("count " + text); }
 
-        std::string CellText(int column, int row) const {
+        std::string CellText(int column, int row) const
+        {
             const auto it = cells.find({column, row});
             return it == cells.end() ? std::string() : it->second;
         }
@@ -231,7 +248,8 @@ protected:
         ApplyFixture& owner_;
     };
 
-    void Apply(const KnsRecord& record, char separator = ',') {
+    void Apply(const KnsRecord& record, char separator = ',')
+    {
         ApplyCurveValues(KnsCurveValues(record), curve, sink, separator);
     }
 
@@ -243,7 +261,8 @@ protected:
     Sink sink{*this};
 };
 
-TEST_F(ApplyFixture, DefaultCurveWritesCountAndOneMemoLinePerEntry) {
+TEST_F(ApplyFixture, DefaultCurveWritesCountAndOneMemoLinePerEntry)
+{
     KnsRecord record;
     FillKnsRecord(record, test::DefaultCurveStore());
 
@@ -251,19 +270,19 @@ TEST_F(ApplyFixture, DefaultCurveWritesCountAndOneMemoLinePerEntry) {
         memo.clear();
         Apply(record, separator);
         std::vector<std::string> expected = {
-            "10",
-            "-1200 -1,6", "-800 -1,57", "-600 -1,53", "-400 -1,47", "-200 -1,28",
-            "-120 -1,14", "-80 -1,02",  "-60 -0,93",  "-40 -0,75",  "-20 -0,22",
-            "0 0",
-            "20 0,22",    "40 0,75",    "60 0,93",    "80 1,02",    "120 1,14",
-            "200 1,28",   "400 1,47",   "600 1,53",   "800 1,57",   "1200 1,6",
+            "10",         "-1200 -1,6", "-800 -1,57", "-600 -1,53", "-400 -1,47", "-200 -1,28",
+            "-120 -1,14", "-80 -1,02",  "-60 -0,93",  "-40 -0,75",  "-20 -0,22",  "0 0",
+            "20 0,22",    "40 0,75",    "60 0,93",    "80 1,02",    "120 1,14",   "200 1,28",
+            "400 1,47",   "600 1,53",   "800 1,57",   "1200 1,6",
         };
-        for (auto& line : expected) std::replace(line.begin(), line.end(), ',', separator);
+        for (auto& line : expected)
+            std::replace(line.begin(), line.end(), ',', separator);
         EXPECT_EQ(Memo(), expected) << "separator " << separator;
     }
 }
 
-TEST_F(ApplyFixture, EffectsComeInTheirOrderAndTheCountTextLast) {
+TEST_F(ApplyFixture, EffectsComeInTheirOrderAndTheCountTextLast)
+{
     FileImage image;
     image.count = 2;
     image.h = {-3, -1.5, 0, 1.5, 3};
@@ -272,10 +291,21 @@ TEST_F(ApplyFixture, EffectsComeInTheirOrderAndTheCountTextLast) {
 
     const std::vector<std::string> expected = {
         "memo 2",
-        "memo -3 -0,5", "memo -1,5 -0,25", "memo 0 0", "memo 1,5 0,25", "memo 3 0,5",
-        "cell 1,0 0", "cell 1,1 0", "cell 2,0 1,5", "cell 2,1 0,25", "cell 3,0 3", "cell 3,1 0,5",
+        "memo -3 -0,5",
+        "memo -1,5 -0,25",
+        "memo 0 0",
+        "memo 1,5 0,25",
+        "memo 3 0,5",
+        "cell 1,0 0",
+        "cell 1,1 0",
+        "cell 2,0 1,5",
+        "cell 2,1 0,25",
+        "cell 3,0 3",
+        "cell 3,1 0,5",
         "clear",
-        "point 0.000000 0.000000", "point 1.500000 0.250000", "point 3.000000 0.500000",
+        "point 0.000000 0.000000",
+        "point 1.500000 0.250000",
+        "point 3.000000 0.500000",
         "count 2",
     };
     EXPECT_EQ(log, expected);
@@ -283,10 +313,12 @@ TEST_F(ApplyFixture, EffectsComeInTheirOrderAndTheCountTextLast) {
 
 // Each memo line goes out after its own entry is stored and before the next
 // one: a sink that reads the store sees the load exactly that far along.
-TEST_F(ApplyFixture, EachMemoLineFollowsItsEntry) {
+TEST_F(ApplyFixture, EachMemoLineFollowsItsEntry)
+{
     const int n = 4;
     const KnsRecord record = Decoded(DistinctImage(n).Bytes());
-    for (int i = 0; i < 41; ++i) curve.CurveH[i] = curve.CurveB[i] = 777;
+    for (int i = 0; i < 41; ++i)
+        curve.CurveH[i] = curve.CurveB[i] = 777;
 
     std::vector<std::string> problems;
     int line = 0;
@@ -309,7 +341,8 @@ TEST_F(ApplyFixture, EachMemoLineFollowsItsEntry) {
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST_F(ApplyFixture, WritesOnlyColumns1ToNPlus1AndNeverTheColumnCount) {
+TEST_F(ApplyFixture, WritesOnlyColumns1ToNPlus1AndNeverTheColumnCount)
+{
     for (int column = 0; column <= 40; ++column) {
         sink.cells[{column, 0}] = "old H " + std::to_string(column);
         sink.cells[{column, 1}] = "old B " + std::to_string(column);
@@ -325,16 +358,19 @@ TEST_F(ApplyFixture, WritesOnlyColumns1ToNPlus1AndNeverTheColumnCount) {
     }
     EXPECT_EQ(sink.CellText(6, 0), "52,5");
     EXPECT_EQ(sink.CellText(6, 1), "0,625");
-    for (const auto& entry : log) EXPECT_NE(entry.rfind("columns", 0), 0u) << entry;
+    for (const auto& entry : log)
+        EXPECT_NE(entry.rfind("columns", 0), 0u) << entry;
 }
 
-TEST_F(ApplyFixture, StoresEntriesBitForBitAndLeavesEntriesAbove2n) {
+TEST_F(ApplyFixture, StoresEntriesBitForBitAndLeavesEntriesAbove2n)
+{
     FileImage image = DistinctImage(3);
-    image.h[3] = -0.0;                    // an origin other than (+0, +0)
+    image.h[3] = -0.0;  // an origin other than (+0, +0)
     image.b[3] = 0.1;
     image.h[0] = FromBits(0x0000000000000001);  // the smallest subnormal
     image.b[6] = 0.30000000000000004;
-    for (int i = 0; i < 41; ++i) curve.CurveH[i] = curve.CurveB[i] = 555;
+    for (int i = 0; i < 41; ++i)
+        curve.CurveH[i] = curve.CurveB[i] = 555;
 
     Apply(Decoded(image.Bytes()));
 
@@ -348,7 +384,8 @@ TEST_F(ApplyFixture, StoresEntriesBitForBitAndLeavesEntriesAbove2n) {
     }
 }
 
-TEST_F(ApplyFixture, OnlyTheOriginWhenTheCountIsZero) {
+TEST_F(ApplyFixture, OnlyTheOriginWhenTheCountIsZero)
+{
     FileImage image;
     Apply(Decoded(image.Bytes()));
     const std::vector<std::string> expected = {
@@ -358,7 +395,8 @@ TEST_F(ApplyFixture, OnlyTheOriginWhenTheCountIsZero) {
     EXPECT_EQ(curve.CurveLastIndex, 0);
 }
 
-TEST_F(ApplyFixture, RecordWithADefectChangesNothing) {
+TEST_F(ApplyFixture, RecordWithADefectChangesNothing)
+{
     const FileImage valid = DistinctImage(4);
     for (const FileImage& image : {WithCount(valid, 21), WithCount(valid, -1), WithB(valid, 8, kNaN)}) {
         curve = test::DefaultCurveStore();

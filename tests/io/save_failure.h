@@ -20,13 +20,15 @@ namespace magcirc::test {
 // permission test run by root would prove nothing. This runs `check` in a
 // child process that, when started as root, has become an ordinary user.
 // Returns the child's exit code; 77 means the privileges could not be dropped.
-inline int RunUnprivileged(const std::function<int()>& check) {
+inline int RunUnprivileged(const std::function<int()>& check)
+{
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (geteuid() == 0) {
             constexpr uid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(77);
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(77);
         }
         int code = 1;
         try {
@@ -39,7 +41,8 @@ inline int RunUnprivileged(const std::function<int()>& check) {
         _exit(code);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -48,15 +51,18 @@ inline int RunUnprivileged(const std::function<int()>& check) {
 // the limit holds.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         ok_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
-        if (!ok_) return;
+        if (!ok_)
+            return;
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = old_;
         limit.rlim_cur = bytes;
         ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, previousHandler_);
     }

@@ -227,7 +227,9 @@ QString Monkey::StoreDiffersFromTheGrid() const
     const magcirc::MagnetizationCurve& curve = f.Curve;
     const int n = curve.CurvePointCount;
     if (magcirc::ParseInteger(ToStd(f.Edit7->text())) != n || curve.CurveLastIndex != 2 * n)
-        return QStringLiteral("after a grid exit the store has n = %1 with the count \"%2\"").arg(n).arg(f.Edit7->text());
+        return QStringLiteral("after a grid exit the store has n = %1 with the count \"%2\"")
+            .arg(n)
+            .arg(f.Edit7->text());
     if (curve.CurveH[n] != 0 || curve.CurveB[n] != 0)
         return QStringLiteral("after a grid exit the origin is not (0, 0)");
     for (int k = 1; k <= n; ++k)

@@ -19,8 +19,14 @@
 namespace magcirc {
 namespace {
 
-bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
-bool IsBlue(QRgb pixel) { return qBlue(pixel) > 180 && qRed(pixel) < 110 && qGreen(pixel) < 110; }
+bool IsInk(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
+bool IsBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 180 && qRed(pixel) < 110 && qGreen(pixel) < 110;
+}
 
 TEST(EmbeddedPictures, EveryPictureDecodesToItsNaturalSize)
 {

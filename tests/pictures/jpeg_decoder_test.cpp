@@ -40,8 +40,7 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline)
     return magcirc::EncodeJpeg(image, options, kind == JpegKind::Greyscale ? JpegColours::Grey : JpegColours::Rgb);
 }
 
-const QColor kRed(220, 20, 30), kGreen(20, 200, 40), kBlue(30, 40, 230), kWhite(255, 255, 255),
-    kBlack(0, 0, 0);
+const QColor kRed(220, 20, 30), kGreen(20, 200, 40), kBlue(30, 40, 230), kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 // 37 pixels wide, so an RGB888 row is padded (111 bytes of 112): a decoder
 // that ignores the padding shears the lower band. The bands sit on 8-pixel
@@ -74,9 +73,8 @@ TEST_P(DecodeKnownPixels, GivesTheEncodedColoursInRgbOrder)
     ASSERT_EQ(decoded.size(), original.size());
     EXPECT_EQ(decoded.format(), QImage::Format_RGB888);
     // A grey-scale file holds what the encoder's grey conversion made of the colours.
-    const QImage expected = GetParam() == JpegKind::Greyscale
-                                ? original.convertToFormat(QImage::Format_Grayscale8)
-                                : original;
+    const QImage expected =
+        GetParam() == JpegKind::Greyscale ? original.convertToFormat(QImage::Format_Grayscale8) : original;
     for (int band = 0; band < 5; ++band)
         for (int y : {3, 15, 20}) {
             const int x = band * 8 + 3 < 37 ? band * 8 + 3 : 35;
@@ -88,9 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DecodeKnownPixels,
                          ::testing::Values(JpegKind::Baseline, JpegKind::Progressive, JpegKind::Greyscale),
                          [](const auto& info) {
                              switch (info.param) {
-                             case JpegKind::Baseline: return std::string("Baseline");
-                             case JpegKind::Progressive: return std::string("Progressive");
-                             case JpegKind::Greyscale: return std::string("Greyscale");
+                             case JpegKind::Baseline:
+                                 return std::string("Baseline");
+                             case JpegKind::Progressive:
+                                 return std::string("Progressive");
+                             case JpegKind::Greyscale:
+                                 return std::string("Greyscale");
                              }
                              return std::string("Unknown");
                          });
@@ -150,7 +151,10 @@ const Damaged kDamaged[] = {
     {"ZeroClaimedWidth", [] { return WithClaimedSize(0, 48); }, ""},
 };
 
-void PrintTo(const Damaged& damaged, std::ostream* out) { *out << damaged.name; }
+void PrintTo(const Damaged& damaged, std::ostream* out)
+{
+    *out << damaged.name;
+}
 
 class DecodeDamaged : public ::testing::TestWithParam<Damaged> {};
 

@@ -40,18 +40,26 @@ bool Shown(const SchematicPicture& picture, const Entries& entries)
 {
     const int k = picture.branch - 1;
     switch (picture.image) {
-    case SchematicImage::Core: return true;
+    case SchematicImage::Core:
+        return true;
     case SchematicImage::Coil1:
     case SchematicImage::Coil2:
-    case SchematicImage::Coil3: return entries.mmf[k] != 0;
-    case SchematicImage::PlainLeg: return entries.gap[k] == 0;
-    case SchematicImage::GappedLeg: return entries.gap[k] != 0;
-    case SchematicImage::FluxDown: return entries.direction[k] == 0;
-    case SchematicImage::FluxUp: return entries.direction[k] != 0;
+    case SchematicImage::Coil3:
+        return entries.mmf[k] != 0;
+    case SchematicImage::PlainLeg:
+        return entries.gap[k] == 0;
+    case SchematicImage::GappedLeg:
+        return entries.gap[k] != 0;
+    case SchematicImage::FluxDown:
+        return entries.direction[k] == 0;
+    case SchematicImage::FluxUp:
+        return entries.direction[k] != 0;
     case SchematicImage::CurrentRight:
-    case SchematicImage::MmfUp: return entries.mmf[k] > 0;
+    case SchematicImage::MmfUp:
+        return entries.mmf[k] > 0;
     case SchematicImage::CurrentLeft:
-    case SchematicImage::MmfDown: return entries.mmf[k] < 0;
+    case SchematicImage::MmfDown:
+        return entries.mmf[k] < 0;
     }
     return false;
 }
@@ -75,7 +83,10 @@ struct Review {
     const Entries* entries;
 };
 
-void PrintTo(const Review& review, std::ostream* out) { *out << review.file; }
+void PrintTo(const Review& review, std::ostream* out)
+{
+    *out << review.file;
+}
 
 class SchematicComposite : public ::testing::TestWithParam<Review> {};
 

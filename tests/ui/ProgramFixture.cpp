@@ -2,9 +2,9 @@
 #include "tests/ui/ProgramFixture.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 #include <algorithm>
 
@@ -121,9 +121,8 @@ QStringList ShownPictures()
     for (const PictureBox* picture : Form1->GroupBox6->findChildren<PictureBox*>())
         if (picture->Visible())
             names << picture->objectName();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.mid(5).toInt() < b.mid(5).toInt();
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
     return names;
 }
 

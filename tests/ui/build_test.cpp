@@ -108,9 +108,12 @@ void BuildWindowTest::badFieldStopsTheBuild_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters in a length") << "Edit_L2" << "abc";
-    QTest::newRow("empty weight") << "Edit3" << "";
-    QTest::newRow("two separators") << "Edit_S1" << "1,2,3";
+    QTest::newRow("letters in a length") << "Edit_L2"
+                                         << "abc";
+    QTest::newRow("empty weight") << "Edit3"
+                                  << "";
+    QTest::newRow("two separators") << "Edit_S1"
+                                    << "1,2,3";
 }
 
 void BuildWindowTest::badFieldStopsTheBuild()
@@ -124,7 +127,8 @@ void BuildWindowTest::badFieldStopsTheBuild()
 
     Form1->findChild<QLineEdit*>(field)->setText(Local(text));
     Form1->Button1Click();
-    QCOMPARE(run.Dialogs.Texts(), QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(Local(text))});
+    QCOMPARE(run.Dialogs.Texts(),
+             QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(Local(text))});
     QCOMPARE(ChartSizes(), (QStringList{"0", "0", "0", "0", "0", "0"}));
     QVERIFY(Form2->isHidden());
     QCOMPARE(Form1->Memo1->Lines(), memo);

@@ -66,7 +66,10 @@ private:
     static QString Text(int value) { return QString::number(value); }
     static QString Text(double value) { return QString::number(value, 'g', 17); }
     static QString Text(const QString& value) { return QLatin1Char('"') + value + QLatin1Char('"'); }
-    static QString Text(const QStringList& value) { return QLatin1Char('[') + value.join(QLatin1Char('|')) + QLatin1Char(']'); }
+    static QString Text(const QStringList& value)
+    {
+        return QLatin1Char('[') + value.join(QLatin1Char('|')) + QLatin1Char(']');
+    }
 
     std::vector<Property> List;
 };
@@ -174,11 +177,11 @@ void ChartWindowsTest::characteristicsChartIsSetUpAsItsLayout()
     p.Add(QStringLiteral("RightAxis.Visible"), chart.RightAxis->Visible, false);
     // Both axis lines white on white; light grey solid grids.
     AddAxis(p, QStringLiteral("BottomAxis"), *chart.BottomAxis,
-            {Rgb(255, 255, 255), psDashDot, 2, true, true, Rgb(218, 218, 218), psSolid, false, 0.1, 20, talValue, 6,
-             3, 4, false, true});
+            {Rgb(255, 255, 255), psDashDot, 2, true, true, Rgb(218, 218, 218), psSolid, false, 0.1, 20, talValue, 6, 3,
+             4, false, true});
     AddAxis(p, QStringLiteral("LeftAxis"), *chart.LeftAxis,
-            {Rgb(255, 255, 255), psSolid, 1, true, true, Rgb(216, 216, 216), psSolid, false, 0.0, 10, talAuto, 6, 3,
-             4, true, true});
+            {Rgb(255, 255, 255), psSolid, 1, true, true, Rgb(216, 216, 216), psSolid, false, 0.0, 10, talAuto, 6, 3, 4,
+             true, true});
 
     QCOMPARE(chart.SeriesCount(), 6);
     const std::array<SeriesExpected, 6> series{{
@@ -248,20 +251,22 @@ void ChartWindowsTest::curveChartShowsEveryMarkerWhole()
         // A stroke of the cross reaches half its pen past the marker's size.
         const double h = curve.Pointer.HorizSize + curve.Pointer.Pen.Width / 2.0;
         const double v = curve.Pointer.VertSize + curve.Pointer.Pen.Width / 2.0;
-        const QRectF clear = layout.Plot.adjusted(chart.LeftAxis->Axis.Width / 2.0, chart.TopAxis->Axis.Width / 2.0,
-                                                  -chart.RightAxis->Axis.Width / 2.0,
-                                                  -chart.BottomAxis->Axis.Width / 2.0);
+        const QRectF clear =
+            layout.Plot.adjusted(chart.LeftAxis->Axis.Width / 2.0, chart.TopAxis->Axis.Width / 2.0,
+                                 -chart.RightAxis->Axis.Width / 2.0, -chart.BottomAxis->Axis.Width / 2.0);
         for (int i = 0; i < curve.Count(); ++i) {
-            const QPointF at(layout.Bottom().Map.ToPixel(curve.XValues[i]), layout.Left().Map.ToPixel(curve.YValues[i]));
+            const QPointF at(layout.Bottom().Map.ToPixel(curve.XValues[i]),
+                             layout.Left().Map.ToPixel(curve.YValues[i]));
             const QRectF marker(at.x() - h, at.y() - v, 2 * h, 2 * v);
-            QVERIFY2(clear.contains(marker), qPrintable(QStringLiteral("point %1 at %2 x %3, plot clear of lines %4 %5 %6 %7")
-                                                             .arg(i)
-                                                             .arg(at.x())
-                                                             .arg(at.y())
-                                                             .arg(clear.left())
-                                                             .arg(clear.top())
-                                                             .arg(clear.right())
-                                                             .arg(clear.bottom())));
+            QVERIFY2(clear.contains(marker),
+                     qPrintable(QStringLiteral("point %1 at %2 x %3, plot clear of lines %4 %5 %6 %7")
+                                    .arg(i)
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(clear.left())
+                                    .arg(clear.top())
+                                    .arg(clear.right())
+                                    .arg(clear.bottom())));
         }
     }
 }

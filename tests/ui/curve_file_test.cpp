@@ -40,7 +40,10 @@ struct ScreenState {
 
     static ScreenState Now()
     {
-        ScreenState state{Form1->Memo1->Lines(), Form1->Edit7->text(), {}, Form1->StringGrid1->ColumnCount(),
+        ScreenState state{Form1->Memo1->Lines(),
+                          Form1->Edit7->text(),
+                          {},
+                          Form1->StringGrid1->ColumnCount(),
                           Points(*Form4->Series1)};
         for (int column = 0; column <= 40; ++column)
             state.cells << Form1->StringGrid1->Cell(column, 0) << Form1->StringGrid1->Cell(column, 1);

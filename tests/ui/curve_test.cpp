@@ -131,7 +131,8 @@ void CurveTest::countOutsideTheRangeIsRefused()
     ProgramRun run;
     const magcirc::MagnetizationCurve before = Form1->Curve;
     Form1->Edit7->setText(count);
-    QCOMPARE(run.Dialogs.Texts(), QStringList{ErrorReportText(ToQString(magcirc::PointCountOutOfRangeMessage(number)))});
+    QCOMPARE(run.Dialogs.Texts(),
+             QStringList{ErrorReportText(ToQString(magcirc::PointCountOutOfRangeMessage(number)))});
     QCOMPARE(Form1->Curve.CurvePointCount, before.CurvePointCount);
     QCOMPARE(Form1->Curve.CurveLastIndex, before.CurveLastIndex);
     QVERIFY(Form1->Curve.CurveH == before.CurveH);

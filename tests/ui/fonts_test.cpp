@@ -45,13 +45,20 @@ void FontsTest::standIns_data()
     QTest::addColumn<QString>("requested");
     QTest::addColumn<QString>("sameAs");  // another request with the same stand-in, or empty
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("the layouts' window font") << "MS Sans Serif" << "" << true;
-    QTest::newRow("names match in any case") << "ms sans SERIF" << "MS Sans Serif" << true;
-    QTest::newRow("the web address font is a sans") << "Arial" << "MS Sans Serif" << true;
-    QTest::newRow("Greek from code points, not a symbol font") << "Symbol" << "MS Sans Serif" << true;
-    QTest::newRow("the formula's serif") << "Times New Roman" << "" << true;
-    QTest::newRow("an installed family stays") << "DejaVu Sans" << "" << false;
-    QTest::newRow("an unknown family is left to Qt") << "No Such Family" << "" << false;
+    QTest::newRow("the layouts' window font") << "MS Sans Serif"
+                                              << "" << true;
+    QTest::newRow("names match in any case") << "ms sans SERIF"
+                                             << "MS Sans Serif" << true;
+    QTest::newRow("the web address font is a sans") << "Arial"
+                                                    << "MS Sans Serif" << true;
+    QTest::newRow("Greek from code points, not a symbol font") << "Symbol"
+                                                               << "MS Sans Serif" << true;
+    QTest::newRow("the formula's serif") << "Times New Roman"
+                                         << "" << true;
+    QTest::newRow("an installed family stays") << "DejaVu Sans"
+                                               << "" << false;
+    QTest::newRow("an unknown family is left to Qt") << "No Such Family"
+                                                     << "" << false;
 }
 
 void FontsTest::standIns()

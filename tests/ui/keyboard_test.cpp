@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 #include <map>
-#include <QTest>
 
 #include "chart/TLineSeries.h"
 #include "io/kns_file.h"
@@ -80,8 +80,8 @@ void TapAlt(QWidget* widget)
 void Wheel(QWidget* widget, int notches)
 {
     const QPointF at = QRectF(widget->rect()).center();
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -278,16 +278,46 @@ void KeyboardTest::spinnersStepWithArrowKeysAndWheel_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("written");
-    QTest::newRow("Up in the point count") << "Edit7" << "10" << "up" << "11";
-    QTest::newRow("Down in the point count") << "Edit7" << "10" << "down" << "9";
-    QTest::newRow("Up at the top stays") << "Edit7" << "20" << "up" << "20";
-    QTest::newRow("Down at the bottom stays") << "Edit7" << "1" << "down" << "1";
-    QTest::newRow("wheel up over the point count") << "Edit7" << "10" << "wheel+2" << "12";
-    QTest::newRow("wheel down over the arrows") << "Edit7" << "10" << "arrows-1" << "9";
-    QTest::newRow("Up in a weight") << "Edit2" << "1" << "up" << "2";
-    QTest::newRow("Down in a weight to below zero") << "Edit3" << "0" << "down" << "-1";
-    QTest::newRow("weight at its bottom") << "Edit1" << "-10" << "down" << "-10";
-    QTest::newRow("wheel past the weight's top") << "Edit1" << "9" << "wheel+3" << "10";
+    QTest::newRow("Up in the point count") << "Edit7"
+                                           << "10"
+                                           << "up"
+                                           << "11";
+    QTest::newRow("Down in the point count") << "Edit7"
+                                             << "10"
+                                             << "down"
+                                             << "9";
+    QTest::newRow("Up at the top stays") << "Edit7"
+                                         << "20"
+                                         << "up"
+                                         << "20";
+    QTest::newRow("Down at the bottom stays") << "Edit7"
+                                              << "1"
+                                              << "down"
+                                              << "1";
+    QTest::newRow("wheel up over the point count") << "Edit7"
+                                                   << "10"
+                                                   << "wheel+2"
+                                                   << "12";
+    QTest::newRow("wheel down over the arrows") << "Edit7"
+                                                << "10"
+                                                << "arrows-1"
+                                                << "9";
+    QTest::newRow("Up in a weight") << "Edit2"
+                                    << "1"
+                                    << "up"
+                                    << "2";
+    QTest::newRow("Down in a weight to below zero") << "Edit3"
+                                                    << "0"
+                                                    << "down"
+                                                    << "-1";
+    QTest::newRow("weight at its bottom") << "Edit1"
+                                          << "-10"
+                                          << "down"
+                                          << "-10";
+    QTest::newRow("wheel past the weight's top") << "Edit1"
+                                                 << "9"
+                                                 << "wheel+3"
+                                                 << "10";
 }
 
 void KeyboardTest::spinnersStepWithArrowKeysAndWheel()
@@ -363,8 +393,8 @@ void KeyboardTest::escapeHidesTheOtherWindows()
 {
     ProgramRun run;
     run.ShowMainWindow();
-    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form4),
-                            static_cast<QWidget*>(Form_About)}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form_About)}) {
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));

@@ -2,16 +2,16 @@
 // How the program's own controls draw themselves: the flat frame of the
 // edits, the silver title column of the grid, the colour swatches, the
 // labels with an index, and labels wide enough for their text.
-#include <QFontMetrics>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 
 #include <functional>
 
 #include "tests/ui/ProgramFixture.h"
-#include "ui/Unit1.h"
 #include "ui/AutoSize.h"
+#include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/controls/NamedColors.h"
 
@@ -121,8 +121,8 @@ void LookTest::indexIsDrawnSmallerAndLowerAfterTheText()
     const QImage picture = Picture(label);
     const QColor teal(0, 128, 128);
     const auto isInk = [&](QColor c) {
-        return std::abs(c.red() - teal.red()) + std::abs(c.green() - teal.green()) +
-                   std::abs(c.blue() - teal.blue()) < 90;
+        return std::abs(c.red() - teal.red()) + std::abs(c.green() - teal.green()) + std::abs(c.blue() - teal.blue()) <
+               90;
     };
     const QFontMetrics metrics(label->font());
     const int textEnd = metrics.horizontalAdvance(label->text());
@@ -172,8 +172,7 @@ void LookTest::labelsAreWideEnoughForTheirText()
             const QString where = label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(where));
             QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(where));
-            QVERIFY2(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()),
-                     qPrintable(where));
+            QVERIFY2(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()), qPrintable(where));
         }
     QCOMPARE(Form_About->size(), QSize(344, 148));
 }

@@ -41,7 +41,10 @@ const magcirc::OperatingPoint& OnlyPoint()
     return solution->Points.front();
 }
 
-QImage Picture() { return Form2->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Picture()
+{
+    return Form2->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 struct Snapshot {
     QStringList Points;
@@ -93,10 +96,12 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
 
     const TChartLayout layout = Form2->Chart1->Layout();
     const auto pixel = [&](double um, double flux) {
-        return QPoint(int(std::round(layout.Bottom().Map.ToPixel(um))), int(std::round(layout.Left().Map.ToPixel(flux))));
+        return QPoint(int(std::round(layout.Bottom().Map.ToPixel(um))),
+                      int(std::round(layout.Left().Map.ToPixel(flux))));
     };
     const int lineX = pixel(point.Um, 0).x();
-    QList<QPoint> rings{pixel(point.Um, 0), pixel(point.Um, point.Branch[0].Flux), pixel(point.Um, point.Branch[2].Flux)};
+    QList<QPoint> rings{pixel(point.Um, 0), pixel(point.Um, point.Branch[0].Flux),
+                        pixel(point.Um, point.Branch[2].Flux)};
 
     int lineChanges = 0;
     QList<int> ringChanges(rings.size(), 0);
@@ -115,7 +120,8 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
                     explained = true;
                 }
             }
-            QVERIFY2(explained, qPrintable(QStringLiteral("a changed pixel away from every mark at %1, %2").arg(x).arg(y)));
+            QVERIFY2(explained,
+                     qPrintable(QStringLiteral("a changed pixel away from every mark at %1, %2").arg(x).arg(y)));
         }
     }
     // A dotted line over most of the plot's height, and every ring drawn.
@@ -168,7 +174,8 @@ void OperatingPointWindowTest::boxStatesThePointInTheUsersNumbers()
     const QString sep = QString(QChar::fromLatin1(DecimalSeparator()));
     const QString number = QStringLiteral("(-?\\d+(?:%1\\d+)?)").arg(QRegularExpression::escape(sep));
     const auto read = [&](const QString& line, const QString& pattern, int count) {
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^") + pattern.arg(number) + "$").match(line);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^") + pattern.arg(number) + "$").match(line);
         QList<double> values;
         if (!match.hasMatch())
             return values;
@@ -227,8 +234,8 @@ void OperatingPointWindowTest::rightClickOpensTheWindowsActions()
     run.Dialogs.MenuChoice = QStringLiteral("Копировать рисунок");
     RightClick(*Form4->Chart1, Form4->Chart1->Layout().Plot.center().toPoint());
     QCOMPARE(run.Dialogs.Menus.size(), std::size_t(2));
-    QCOMPARE(run.Dialogs.Menus[1], (QStringList{"Копировать рисунок", "Сохранить рисунок...",
-                                                "Экспорт точек (CSV)...", "Печать..."}));
+    QCOMPARE(run.Dialogs.Menus[1],
+             (QStringList{"Копировать рисунок", "Сохранить рисунок...", "Экспорт точек (CSV)...", "Печать..."}));
     QCOMPARE(QGuiApplication::clipboard()->image().size(), Form4->Chart1->size() * Form4->devicePixelRatio());
 }
 

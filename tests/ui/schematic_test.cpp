@@ -41,11 +41,11 @@ void SchematicTest::typingMinusFiveIntoF1KeyByKey()
 
     QTest::keyClick(Form1->Edit_F1, '5');
     QCOMPARE(run.Dialogs.Errors.size(), std::size_t(1));
-    QVERIFY(Shown("Image3"));   // coil 1
-    QVERIFY(!Shown("Image18")); // current right
-    QVERIFY(Shown("Image19"));  // current left
-    QVERIFY(!Shown("Image20")); // MMF up
-    QVERIFY(Shown("Image21"));  // MMF down
+    QVERIFY(Shown("Image3"));    // coil 1
+    QVERIFY(!Shown("Image18"));  // current right
+    QVERIFY(Shown("Image19"));   // current left
+    QVERIFY(!Shown("Image20"));  // MMF up
+    QVERIFY(Shown("Image21"));   // MMF down
 }
 
 void SchematicTest::fieldRules_data()
@@ -55,14 +55,20 @@ void SchematicTest::fieldRules_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("hidden");
     const QStringList coil2{"Image11", "Image22", "Image23", "Image24", "Image25"};
-    QTest::newRow("zero MMF hides coil 2 and its arrows") << "Edit_F2" << "0,0" << QStringList() << coil2;
-    QTest::newRow("negative MMF in branch 3") << "Edit_F3" << "-2,5" << QStringList{"Image10", "Image27", "Image29"}
-                                              << QStringList{"Image26", "Image28"};
-    QTest::newRow("positive MMF in branch 3") << "Edit_F3" << "1E-300" << QStringList{"Image10", "Image26", "Image28"}
-                                              << QStringList{"Image27", "Image29"};
-    QTest::newRow("negative gap shows the gap") << "Edit5" << "-1" << QStringList{"Image7"} << QStringList{"Image6"};
-    QTest::newRow("zero gap shows the plain leg") << "Edit6" << "0" << QStringList{"Image8"} << QStringList{"Image9"};
-    QTest::newRow("gap in branch 1") << "Edit4" << " 0,5 " << QStringList{"Image5"} << QStringList{"Image4"};
+    QTest::newRow("zero MMF hides coil 2 and its arrows") << "Edit_F2"
+                                                          << "0,0" << QStringList() << coil2;
+    QTest::newRow("negative MMF in branch 3")
+        << "Edit_F3"
+        << "-2,5" << QStringList{"Image10", "Image27", "Image29"} << QStringList{"Image26", "Image28"};
+    QTest::newRow("positive MMF in branch 3")
+        << "Edit_F3"
+        << "1E-300" << QStringList{"Image10", "Image26", "Image28"} << QStringList{"Image27", "Image29"};
+    QTest::newRow("negative gap shows the gap") << "Edit5"
+                                                << "-1" << QStringList{"Image7"} << QStringList{"Image6"};
+    QTest::newRow("zero gap shows the plain leg") << "Edit6"
+                                                  << "0" << QStringList{"Image8"} << QStringList{"Image9"};
+    QTest::newRow("gap in branch 1") << "Edit4"
+                                     << " 0,5 " << QStringList{"Image5"} << QStringList{"Image4"};
 }
 
 void SchematicTest::fieldRules()
@@ -91,7 +97,8 @@ void SchematicTest::badTextKeepsTheBranchPictures()
     for (const QString& text : {QString(), QStringLiteral("abc"), foreign}) {
         run.Dialogs.Errors.clear();
         Form1->Edit6->setText(text);
-        QCOMPARE(run.Dialogs.Texts(), QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(text)});
+        QCOMPARE(run.Dialogs.Texts(),
+                 QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(text)});
         QCOMPARE(ShownPictures(), before);
     }
 }

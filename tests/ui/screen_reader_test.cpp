@@ -39,7 +39,8 @@ void CollectFocusable(QAccessibleInterface* node, const QString& path, std::vect
         QAccessibleInterface* child = node->child(i);
         if (child == nullptr || child->state().invisible)
             continue;
-        const QString here = path + QStringLiteral(" / %1 '%2'").arg(int(child->role())).arg(child->text(QAccessible::Name));
+        const QString here =
+            path + QStringLiteral(" / %1 '%2'").arg(int(child->role())).arg(child->text(QAccessible::Name));
         if (child->state().focusable)
             found.push_back({here, child});
         CollectFocusable(child, here, found);

@@ -59,12 +59,10 @@ void StartupTest::fieldsHoldTheirDefaultsAndStartCleanly()
     ProgramRun run;
     QVERIFY2(run.Dialogs.Errors.empty(), qPrintable(run.Dialogs.Texts().join(QLatin1Char('\n'))));
     const std::vector<std::pair<QLineEdit*, QString>> fields{
-        {Form1->Edit4, "0"},       {Form1->Edit5, "0"},      {Form1->Edit6, "0,1"},
-        {Form1->Edit_L1, "0,16"},  {Form1->Edit_L2, "0,055"}, {Form1->Edit_L3, "0,23"},
-        {Form1->Edit_S1, "7,8"},   {Form1->Edit_S2, "4,9"},  {Form1->Edit_S3, "4,2"},
-        {Form1->Edit_F1, "139,5"}, {Form1->Edit_F2, "21"},   {Form1->Edit_F3, "0"},
-        {Form1->Edit1, "1"},       {Form1->Edit2, "1"},      {Form1->Edit3, "1"},
-        {Form1->Edit7, "10"},
+        {Form1->Edit4, "0"},       {Form1->Edit5, "0"},       {Form1->Edit6, "0,1"},   {Form1->Edit_L1, "0,16"},
+        {Form1->Edit_L2, "0,055"}, {Form1->Edit_L3, "0,23"},  {Form1->Edit_S1, "7,8"}, {Form1->Edit_S2, "4,9"},
+        {Form1->Edit_S3, "4,2"},   {Form1->Edit_F1, "139,5"}, {Form1->Edit_F2, "21"},  {Form1->Edit_F3, "0"},
+        {Form1->Edit1, "1"},       {Form1->Edit2, "1"},       {Form1->Edit3, "1"},     {Form1->Edit7, "10"},
     };
     for (const auto& [edit, text] : fields)
         QCOMPARE(edit->text(), Local(text));
@@ -117,7 +115,8 @@ void StartupTest::textsReadExactly()
     QCOMPARE(Form1->windowTitle(),
              QStringLiteral("Программа расчета магнитной цепи при постоянных М.Д.С. (ТОЭ ч.2.) - www.magcirc.org"));
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Графики Вебер-Амперных характеристик ветвей намагничивания..."));
-    QCOMPARE(Form4->windowTitle(), QStringLiteral("Кривая намагничивания стали (КНС), из которой выполнен магнитопровод"));
+    QCOMPARE(Form4->windowTitle(),
+             QStringLiteral("Кривая намагничивания стали (КНС), из которой выполнен магнитопровод"));
     QCOMPARE(Form_About->windowTitle(), QStringLiteral("О программе..."));
     const std::vector<std::pair<QString, QString>> texts{
         {Form1->GroupBox3->title(), "Исходные даные:"},
@@ -157,9 +156,8 @@ void StartupTest::textsReadExactly()
     for (const QAction* action : Form1->N1->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, (QStringList{"Новый", "-", "Открыть...", "Сохранить...", "-",
-                                 "Загрузить кривую намагничивания стали...",
-                                 "Сохранить кривую намагничивания стали...", "Кривые намагничивания сталей", "-",
-                                 "Отчёт (PDF)...", "-", "Выход"}));
+                                 "Загрузить кривую намагничивания стали...", "Сохранить кривую намагничивания стали...",
+                                 "Кривые намагничивания сталей", "-", "Отчёт (PDF)...", "-", "Выход"}));
 }
 
 void StartupTest::windowsHaveTheirSizesAndPlaces()
@@ -194,12 +192,18 @@ void StartupTest::errorCaptionRule_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("upper case with extension") << "/media/cdrom/VAZEZU.EXE" << "Vazezu";
-    QTest::newRow("cut at the first dot") << "/opt/Vazezu.Demo.exe" << "Vazezu";
-    QTest::newRow("first letter keeps its case") << "/usr/bin/magcirc" << "magcirc";
-    QTest::newRow("rest lowered") << "/usr/bin/MagCirc" << "Magcirc";
-    QTest::newRow("dot in a folder name") << "/home/a.b/prog" << "prog";
-    QTest::newRow("cyrillic") << "/tmp/ПРОГРАММА.exe" << "Программа";
+    QTest::newRow("upper case with extension") << "/media/cdrom/VAZEZU.EXE"
+                                               << "Vazezu";
+    QTest::newRow("cut at the first dot") << "/opt/Vazezu.Demo.exe"
+                                          << "Vazezu";
+    QTest::newRow("first letter keeps its case") << "/usr/bin/magcirc"
+                                                 << "magcirc";
+    QTest::newRow("rest lowered") << "/usr/bin/MagCirc"
+                                  << "Magcirc";
+    QTest::newRow("dot in a folder name") << "/home/a.b/prog"
+                                          << "prog";
+    QTest::newRow("cyrillic") << "/tmp/ПРОГРАММА.exe"
+                              << "Программа";
 }
 
 void StartupTest::errorCaptionRule()
@@ -213,13 +217,20 @@ void StartupTest::errorTextRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "'' is not a valid integer value" << "'' is not a valid integer value.";
-    QTest::newRow("full stop kept") << "Done." << "Done.";
-    QTest::newRow("bracket sorts before the dot") << "(x)" << "(x)";
-    QTest::newRow("slash sorts after the dot") << "a/b/" << "a/b/.";
-    QTest::newRow("digit") << "Error 5" << "Error 5.";
-    QTest::newRow("blank") << "a " << "a ";
-    QTest::newRow("cyrillic") << "нет файла" << "нет файла.";
+    QTest::newRow("letter") << "'' is not a valid integer value"
+                            << "'' is not a valid integer value.";
+    QTest::newRow("full stop kept") << "Done."
+                                    << "Done.";
+    QTest::newRow("bracket sorts before the dot") << "(x)"
+                                                  << "(x)";
+    QTest::newRow("slash sorts after the dot") << "a/b/"
+                                               << "a/b/.";
+    QTest::newRow("digit") << "Error 5"
+                           << "Error 5.";
+    QTest::newRow("blank") << "a "
+                           << "a ";
+    QTest::newRow("cyrillic") << "нет файла"
+                              << "нет файла.";
 }
 
 void StartupTest::errorTextRule()

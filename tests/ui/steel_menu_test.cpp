@@ -41,7 +41,10 @@ QAction* MenuItem(const magcirc::SteelCurve& steel)
     qFatal("no menu item %s", qPrintable(name));
 }
 
-QString Number(double value) { return ToQString(magcirc::FormatGeneral(value, DecimalSeparator())); }
+QString Number(double value)
+{
+    return ToQString(magcirc::FormatGeneral(value, DecimalSeparator()));
+}
 
 void AddGradeRows()
 {
@@ -50,7 +53,10 @@ void AddGradeRows()
         QTest::newRow(std::string(steel.Key).c_str()) << ToQString(std::string(steel.Key));
 }
 
-magcirc::SteelCurve Grade(const QString& key) { return *magcirc::FindSteelCurve(ToStd(key)); }
+magcirc::SteelCurve Grade(const QString& key)
+{
+    return *magcirc::FindSteelCurve(ToStd(key));
+}
 
 }  // namespace
 
@@ -66,7 +72,10 @@ void SteelMenuTest::everyCurveIsInTheMenu()
         QCOMPARE(MenuItem(steel)->toolTip(), source);
 }
 
-void SteelMenuTest::gradeLoadsAndBuilds_data() { AddGradeRows(); }
+void SteelMenuTest::gradeLoadsAndBuilds_data()
+{
+    AddGradeRows();
+}
 
 void SteelMenuTest::gradeLoadsAndBuilds()
 {
@@ -103,7 +112,10 @@ void SteelMenuTest::gradeLoadsAndBuilds()
     QVERIFY(Form2->OperatingPoint() && Form2->OperatingPoint()->HasOperatingPoint());
 }
 
-void SteelMenuTest::savedGradeEqualsTheBuildsFile_data() { AddGradeRows(); }
+void SteelMenuTest::savedGradeEqualsTheBuildsFile_data()
+{
+    AddGradeRows();
+}
 
 void SteelMenuTest::savedGradeEqualsTheBuildsFile()
 {

@@ -55,8 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
             return false;
         return QStyledItemDelegate::eventFilter(editor, event);
     }

@@ -8,8 +8,7 @@
 
 QWidget& LicenceWindow(QWidget& owner)
 {
-    if (auto* existing = owner.findChild<QPlainTextEdit*>(QStringLiteral("LicenceWindow"),
-                                                          Qt::FindDirectChildrenOnly))
+    if (auto* existing = owner.findChild<QPlainTextEdit*>(QStringLiteral("LicenceWindow"), Qt::FindDirectChildrenOnly))
         return *existing;
     auto* text = new QPlainTextEdit(&owner);
     text->setWindowFlag(Qt::Window);

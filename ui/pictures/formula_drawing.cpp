@@ -17,7 +17,7 @@ namespace {
 // Sizes in pixels of the natural 425 x 33 drawing.
 constexpr qreal kLetterSize = 22.0;
 constexpr qreal kIndexSize = 14.0;
-constexpr qreal kIndexDrop = 5.0;      // baseline of an index below the line's
+constexpr qreal kIndexDrop = 5.0;       // baseline of an index below the line's
 constexpr qreal kItalicOverhang = 2.0;  // room after a slanted letter before an upright sign
 constexpr qreal kMargin = 1.0;
 
@@ -36,8 +36,8 @@ const QString& SerifFamily()
 {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const QString& candidate : {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                                         QStringLiteral("DejaVu Serif")})
+        for (const QString& candidate :
+             {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")})
             if (installed.contains(candidate, Qt::CaseInsensitive))
                 return candidate;
         return QStringLiteral("Serif");
@@ -142,8 +142,7 @@ void PaintFormula(QPainter& painter, const QRectF& rect)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    const qreal scale = std::min(rect.width() / kFormulaSize.width(),
-                                 rect.height() / kFormulaSize.height());
+    const qreal scale = std::min(rect.width() / kFormulaSize.width(), rect.height() / kFormulaSize.height());
     const FormulaLayout layout = LayOutFormula();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -168,8 +167,7 @@ QImage RenderFormula(qreal devicePixelRatio)
     if (!(devicePixelRatio > 0))
         devicePixelRatio = 1.0;
     QImage image(static_cast<int>(std::ceil(kFormulaSize.width() * devicePixelRatio)),
-                 static_cast<int>(std::ceil(kFormulaSize.height() * devicePixelRatio)),
-                 QImage::Format_RGB32);
+                 static_cast<int>(std::ceil(kFormulaSize.height() * devicePixelRatio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -4,10 +4,10 @@
 //     ΣФ(U_M) = K_1Ф_1(U_M) + K_2Ф_2(U_M) + K_3Ф_3(U_M)
 // drawn as text at run time, at the resolution of whatever it is drawn on, so
 // it stays sharp at any scale.
+#include <QtGui/qrgb.h>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
-#include <QtGui/qrgb.h>
 
 class QPainter;
 

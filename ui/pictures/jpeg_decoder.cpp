@@ -140,22 +140,20 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
     // its own message, like any other unreadable input.
     if (!RunStep(&trap, &cinfo, CreateAndReadHeader, &input))
         Fail(trap.message);
-    if (cinfo.image_width > static_cast<JDIMENSION>(kMaxJpegSide)
-        || cinfo.image_height > static_cast<JDIMENSION>(kMaxJpegSide))
-        Fail("the picture claims " + std::to_string(cinfo.image_width) + " x "
-             + std::to_string(cinfo.image_height) + " pixels, more than "
-             + std::to_string(kMaxJpegSide) + " on a side");
+    if (cinfo.image_width > static_cast<JDIMENSION>(kMaxJpegSide) ||
+        cinfo.image_height > static_cast<JDIMENSION>(kMaxJpegSide))
+        Fail("the picture claims " + std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height) +
+             " pixels, more than " + std::to_string(kMaxJpegSide) + " on a side");
 
     if (!RunStep(&trap, &cinfo, Start, nullptr))
         Fail(trap.message);
     if (cinfo.output_components != 3)
         Fail("unexpected number of colour components after conversion to RGB");
 
-    QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                 QImage::Format_RGB888);
+    QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
     if (image.isNull())
-        Fail("no memory for a picture of " + std::to_string(cinfo.output_width) + " x "
-             + std::to_string(cinfo.output_height) + " pixels");
+        Fail("no memory for a picture of " + std::to_string(cinfo.output_width) + " x " +
+             std::to_string(cinfo.output_height) + " pixels");
 
     Rows rows{image.bits(), image.bytesPerLine(), false};
     if (!RunStep(&trap, &cinfo, ReadRowsAndFinish, &rows))
@@ -167,8 +165,7 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size)
 
 QImage DecodeJpeg(const QByteArray& data)
 {
-    return DecodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()),
-                      static_cast<std::size_t>(data.size()));
+    return DecodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<std::size_t>(data.size()));
 }
 
 }  // namespace magcirc

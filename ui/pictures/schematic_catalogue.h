@@ -41,18 +41,27 @@ inline constexpr int kSchematicImageCount = 12;
 constexpr QSize SchematicImageSize(SchematicImage image)
 {
     switch (image) {
-    case SchematicImage::Core: return {361, 325};
+    case SchematicImage::Core:
+        return {361, 325};
     case SchematicImage::Coil1:
     case SchematicImage::Coil2:
-    case SchematicImage::Coil3: return {131, 94};
-    case SchematicImage::PlainLeg: return {51, 24};
-    case SchematicImage::GappedLeg: return {48, 28};
-    case SchematicImage::FluxDown: return {15, 69};
-    case SchematicImage::FluxUp: return {15, 68};
-    case SchematicImage::CurrentRight: return {45, 11};
-    case SchematicImage::CurrentLeft: return {46, 11};
+    case SchematicImage::Coil3:
+        return {131, 94};
+    case SchematicImage::PlainLeg:
+        return {51, 24};
+    case SchematicImage::GappedLeg:
+        return {48, 28};
+    case SchematicImage::FluxDown:
+        return {15, 69};
+    case SchematicImage::FluxUp:
+        return {15, 68};
+    case SchematicImage::CurrentRight:
+        return {45, 11};
+    case SchematicImage::CurrentLeft:
+        return {46, 11};
     case SchematicImage::MmfUp:
-    case SchematicImage::MmfDown: return {11, 46};
+    case SchematicImage::MmfDown:
+        return {11, 46};
     }
     return {};
 }
@@ -61,7 +70,7 @@ struct SchematicPicture {
     std::string_view objectName;  // "Image1", "Image3" ... "Image29"
     QRect box;                    // within GroupBox6
     SchematicImage image;
-    int branch;                   // 1, 2, 3 from left to right; 0 for the core
+    int branch;  // 1, 2, 3 from left to right; 0 for the core
 
     constexpr QSize naturalSize() const { return SchematicImageSize(image); }
 };
@@ -116,18 +125,30 @@ constexpr const SchematicPicture* FindSchematicPicture(std::string_view objectNa
 constexpr std::string_view SchematicImageFileName(SchematicImage image)
 {
     switch (image) {
-    case SchematicImage::Core: return "core.jpg";
-    case SchematicImage::Coil1: return "coil1.jpg";
-    case SchematicImage::Coil2: return "coil2.jpg";
-    case SchematicImage::Coil3: return "coil3.jpg";
-    case SchematicImage::PlainLeg: return "leg_plain.jpg";
-    case SchematicImage::GappedLeg: return "leg_gap.jpg";
-    case SchematicImage::FluxDown: return "flux_down.jpg";
-    case SchematicImage::FluxUp: return "flux_up.jpg";
-    case SchematicImage::CurrentRight: return "current_right.jpg";
-    case SchematicImage::CurrentLeft: return "current_left.jpg";
-    case SchematicImage::MmfUp: return "mmf_up.jpg";
-    case SchematicImage::MmfDown: return "mmf_down.jpg";
+    case SchematicImage::Core:
+        return "core.jpg";
+    case SchematicImage::Coil1:
+        return "coil1.jpg";
+    case SchematicImage::Coil2:
+        return "coil2.jpg";
+    case SchematicImage::Coil3:
+        return "coil3.jpg";
+    case SchematicImage::PlainLeg:
+        return "leg_plain.jpg";
+    case SchematicImage::GappedLeg:
+        return "leg_gap.jpg";
+    case SchematicImage::FluxDown:
+        return "flux_down.jpg";
+    case SchematicImage::FluxUp:
+        return "flux_up.jpg";
+    case SchematicImage::CurrentRight:
+        return "current_right.jpg";
+    case SchematicImage::CurrentLeft:
+        return "current_left.jpg";
+    case SchematicImage::MmfUp:
+        return "mmf_up.jpg";
+    case SchematicImage::MmfDown:
+        return "mmf_down.jpg";
     }
     return {};
 }
