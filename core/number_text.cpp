@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -75,46 +76,58 @@ std::string GeneralLayout(std::string_view scientific, char decimalSeparator)
     if (negative)
         ++pos;
     const std::size_t ePos = scientific.find('e');
-    std::string digits;
+    // At most 17 significant digits come in; the text is laid out in a
+    // buffer on the stack, since the memo and the grid format many values
+    // per build.
+    char digits[32];
+    int digitCount = 0;
     for (std::size_t i = pos; i < ePos; ++i) {
         if (IsDigit(scientific[i]))
-            digits += scientific[i];
+            digits[digitCount++] = scientific[i];
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
     int exponent = 0;
     std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+'), scientific.data() + scientific.size(),
                     exponent);
 
-    std::string text;
+    char text[64];
+    char* out = text;
+    const auto put = [&out](const char* from, int count) {
+        for (int i = 0; i < count; ++i)
+            *out++ = from[i];
+    };
+    const auto zeros = [&out](int count) {
+        for (int i = 0; i < count; ++i)
+            *out++ = '0';
+    };
     if (negative)
-        text += '-';
-    const int digitCount = static_cast<int>(digits.size());
+        *out++ = '-';
     if (exponent < -4 || exponent >= kSignificantDigits) {
-        text += digits[0];
+        *out++ = digits[0];
         if (digitCount > 1) {
-            text += decimalSeparator;
-            text.append(digits, 1, std::string::npos);
+            *out++ = decimalSeparator;
+            put(digits + 1, digitCount - 1);
         }
-        text += 'E';
-        text += std::to_string(exponent);
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent).ptr;
     } else if (exponent < 0) {
-        text += '0';
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text += digits;
+        *out++ = '0';
+        *out++ = decimalSeparator;
+        zeros(-exponent - 1);
+        put(digits, digitCount);
     } else {
         const int integerDigits = exponent + 1;
         if (digitCount <= integerDigits) {
-            text += digits;
-            text.append(static_cast<std::size_t>(integerDigits - digitCount), '0');
+            put(digits, digitCount);
+            zeros(integerDigits - digitCount);
         } else {
-            text.append(digits, 0, static_cast<std::size_t>(integerDigits));
-            text += decimalSeparator;
-            text.append(digits, static_cast<std::size_t>(integerDigits), std::string::npos);
+            put(digits, integerDigits);
+            *out++ = decimalSeparator;
+            put(digits + integerDigits, digitCount - integerDigits);
         }
     }
-    return text;
+    return std::string(text, static_cast<std::size_t>(out - text));
 }
 
 // The texts every variant shares; empty for a finite nonzero value.
@@ -170,14 +183,17 @@ double ParseFloat(std::string_view text, char decimalSeparator)
     bool negative = false;
     std::size_t pos = SkipBlanksAndSign(text, negative);
 
-    std::string integerDigits;
-    std::string fractionDigits;
+    const std::size_t integerStart = pos;
     while (pos < end && IsDigit(text[pos]))
-        integerDigits += text[pos++];
+        ++pos;
+    const std::string_view integerDigits = text.substr(integerStart, pos - integerStart);
+    std::string_view fractionDigits;
     if (pos < end && text[pos] == decimalSeparator) {
         ++pos;
+        const std::size_t fractionStart = pos;
         while (pos < end && IsDigit(text[pos]))
-            fractionDigits += text[pos++];
+            ++pos;
+        fractionDigits = text.substr(fractionStart, pos - fractionStart);
     }
     if (integerDigits.empty() && fractionDigits.empty())
         ThrowNotFloat(text);
@@ -209,37 +225,50 @@ double ParseFloat(std::string_view text, char decimalSeparator)
     if (pos != end)
         ThrowNotFloat(text);
 
-    const bool allZero = integerDigits.find_first_not_of('0') == std::string::npos &&
-                         fractionDigits.find_first_not_of('0') == std::string::npos;
+    const bool allZero = integerDigits.find_first_not_of('0') == std::string_view::npos &&
+                         fractionDigits.find_first_not_of('0') == std::string_view::npos;
     if (allZero)
         return negative ? -0.0 : 0.0;
 
     // The converter only knows the C syntax, so it gets a normalised copy:
-    // a point as separator and no plus sign. It rounds correctly.
-    std::string normalised;
+    // a point as separator and no plus sign. It rounds correctly. The copy
+    // of a field as typed fits a buffer on the stack; only a very long text
+    // takes the heap.
+    char local[96];
+    std::string heap;
+    const std::size_t needed = integerDigits.size() + fractionDigits.size() + 32;
+    char* const normalised = needed <= sizeof local ? local : (heap.resize(needed), heap.data());
+    char* out = normalised;
     if (negative)
-        normalised += '-';
-    normalised += integerDigits.empty() ? std::string("0") : integerDigits;
+        *out++ = '-';
+    if (integerDigits.empty())
+        *out++ = '0';
+    out = std::copy(integerDigits.begin(), integerDigits.end(), out);
     if (!fractionDigits.empty()) {
-        normalised += '.';
-        normalised += fractionDigits;
+        *out++ = '.';
+        out = std::copy(fractionDigits.begin(), fractionDigits.end(), out);
     }
-    normalised += 'e';
-    normalised += std::to_string(exponent);
+    *out++ = 'e';
+    out = std::to_chars(out, normalised + needed, exponent).ptr;
 
     double value = 0;
-    const auto result = std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
+    const auto result = std::from_chars(normalised, out, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Out of range either way: decide by where the first significant
         // digit sits. Too large is an error; too small quietly becomes zero.
-        const std::string all = integerDigits + fractionDigits;
-        const auto first = static_cast<long long>(all.find_first_not_of('0'));
+        const auto firstIn = [](std::string_view digits) {
+            const std::size_t at = digits.find_first_not_of('0');
+            return at == std::string_view::npos ? static_cast<long long>(digits.size()) : static_cast<long long>(at);
+        };
+        const long long first = integerDigits.find_first_not_of('0') != std::string_view::npos
+                                    ? firstIn(integerDigits)
+                                    : static_cast<long long>(integerDigits.size()) + firstIn(fractionDigits);
         const long long leadingExponent = exponent + static_cast<long long>(integerDigits.size()) - 1 - first;
         if (leadingExponent > 0)
             throw Error(std::string(messages::FloatingPointOverflow.Text));
         return negative ? -0.0 : 0.0;
     }
-    if (result.ec != std::errc() || result.ptr != normalised.data() + normalised.size()) {
+    if (result.ec != std::errc() || result.ptr != out) {
         ThrowNotFloat(text);
     }
     return value;

@@ -3,9 +3,11 @@
 // The weighted sum K1*F1(Um) + K2*F2(Um) + K3*F3(Um), formed by the fixed
 // 123-pass walk that merges the three branch tables in order of Um.
 #include <array>
-#include <functional>
+#include <cmath>
 
 #include "branch_characteristics.h"
+#include "branch_flux_lookup.h"
+#include "extended.h"
 
 namespace magcirc {
 
@@ -19,11 +21,71 @@ struct SummedPoint {
     int Pass = 0;           // 1..123
 };
 
-// Hands every summed point to onPoint in the order emitted and returns
-// FluxExtent raised by every |SummedFlux|. Throws Error("Floating point
-// overflow") when a sum does not fit a double; points handed so far stay handed.
+// Hands every summed point to onPoint (called as onPoint(const SummedPoint&))
+// in the order emitted and returns FluxExtent raised by every |SummedFlux|.
+// Throws Error("Floating point overflow") when a sum does not fit a double;
+// points handed so far stay handed. A template rather than a std::function,
+// because every build hands some sixty points and the walk is the bulk of it.
+template <typename OnPoint>
 double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
-                                 const std::array<double, kBranchCount>& weights, double fluxExtent,
-                                 const std::function<void(const SummedPoint&)>& onPoint);
+                                 const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
+{
+    struct BranchCursor {
+        int index = 0;
+        double um = 0;
+        double flux = 0;
+    };
+    std::array<BranchCursor, kBranchCount> cursors;
+    for (int k = 0; k < kBranchCount; ++k) {
+        cursors[k] = {0, branches.BranchUm[k][0], branches.BranchFlux[k][0]};
+    }
+    // An exhausted cursor still holds its branch's last point for the others
+    // to compare with, but never emits it.
+    const auto exhausted = [&](int k) { return cursors[k].index == lastIndex; };
+    const BranchFluxLookup lookup(branches, lastIndex);
+
+    for (int pass = 1; pass <= kWalkPasses; ++pass) {
+        bool emitted = false;
+        for (int k = 0; k < kBranchCount; ++k) {
+            if (exhausted(k))
+                continue;
+            const int a = k == 0 ? 1 : 0;
+            const int b = k == 2 ? 1 : 2;
+            const double um = cursors[k].um;
+            const bool notAboveA = um <= cursors[a].um;
+            const bool notAboveB = um <= cursors[b].um;
+            if (!((notAboveA && notAboveB) || (notAboveA && exhausted(b)) || (notAboveB && exhausted(a)))) {
+                continue;
+            }
+
+            // The emitting branch's own flux is its table value; the other
+            // two are looked up at its voltage.
+            const double phiA = lookup.At(a + 1, um);
+            const double phiB = lookup.At(b + 1, um);
+            std::array<double, kBranchCount> phi;
+            phi[k] = cursors[k].flux;
+            phi[a] = phiA;
+            phi[b] = phiB;
+            const Extended sum =
+                (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
+                static_cast<Extended>(weights[2]) * phi[2];
+            const double summedFlux = NarrowToDouble(sum);
+            if (std::fabs(summedFlux) > fluxExtent)
+                fluxExtent = std::fabs(summedFlux);
+            onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
+
+            BranchCursor& cursor = cursors[k];
+            ++cursor.index;
+            cursor.um = branches.BranchUm[k][cursor.index];
+            cursor.flux = branches.BranchFlux[k][cursor.index];
+            emitted = true;
+        }
+        // A pass without a point leaves the cursors as they were, so every
+        // remaining pass would be idle as well.
+        if (!emitted)
+            break;
+    }
+    return fluxExtent;
+}
 
 }  // namespace magcirc

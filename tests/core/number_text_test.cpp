@@ -172,10 +172,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFloatRefuses,
                              BadFloatCase{"NAN", ','}, BadFloatCase{"\t1", ','}, BadFloatCase{"1\t", ','},
                              BadFloatCase{"1\n", ','}, BadFloatCase{" 1,5 x ", ','}));
 
+// A field may hold far more digits than any value needs; the reading must
+// neither cut them nor run past its working space.
+TEST(ParseFloatLongText, ReadsEveryDigit)
+{
+    const std::string zeros(300, '0');
+    EXPECT_TRUE(SameDouble(1.0, ParseFloat("0," + zeros + "1e301", ',')));
+    EXPECT_TRUE(SameDouble(1.0, ParseFloat("1" + zeros + "e-300", ',')));
+    EXPECT_TRUE(SameDouble(-0.0, ParseFloat("-0," + zeros + "1e-100", ',')));
+    EXPECT_TRUE(SameDouble(0.1, ParseFloat("0.1" + zeros, '.')));
+    EXPECT_EQ(MessageOf([&] { ParseFloat("1" + zeros + "e10", ','); }), "Floating point overflow");
+    const std::string broken = "1" + zeros + "x";
+    EXPECT_EQ(MessageOf([&] { ParseFloat(broken, ','); }), "'" + broken + "' is not a valid floating point value");
+}
+
 TEST(ParseFloatOverflow, BeyondTheRangeOfADoubleIsAnOverflow)
 {
     for (const char* text :
-         {"1e309", "-1e309", "1,8E308", "1,7976931348623159E308", "1E99999999999999999999", "100000e304"}) {
+         {"1e309", "-1e309", "1,8E308", "1,7976931348623159E308", "1E99999999999999999999", "100000e304",
+          // The first significant digit in the fraction decides as well.
+          "0,00001e314", "-,0001E313"}) {
         EXPECT_EQ(MessageOf([&] { ParseFloat(text, ','); }), "Floating point overflow") << text;
     }
 }
