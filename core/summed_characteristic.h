@@ -44,42 +44,45 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
     const auto exhausted = [&](int k) { return cursors[k].index == lastIndex; };
     const BranchFluxLookup lookup(branches, lastIndex);
 
-    for (int pass = 1; pass <= kWalkPasses; ++pass) {
-        bool emitted = false;
-        for (int k = 0; k < kBranchCount; ++k) {
-            if (exhausted(k))
-                continue;
-            const int a = k == 0 ? 1 : 0;
-            const int b = k == 2 ? 1 : 2;
-            const double um = cursors[k].um;
-            const bool notAboveA = um <= cursors[a].um;
-            const bool notAboveB = um <= cursors[b].um;
-            if (!((notAboveA && notAboveB) || (notAboveA && exhausted(b)) || (notAboveB && exhausted(a)))) {
-                continue;
-            }
+    // One step of a pass for branch k, given as a constant so that each of
+    // the three copies knows its two other branches.
+    int pass = 1;
+    bool emitted = false;
+    const auto step = [&]<int k>() {
+        constexpr int a = k == 0 ? 1 : 0;
+        constexpr int b = k == 2 ? 1 : 2;
+        if (exhausted(k))
+            return;
+        const double um = cursors[k].um;
+        const bool notAboveA = um <= cursors[a].um;
+        const bool notAboveB = um <= cursors[b].um;
+        if (!((notAboveA && notAboveB) || (notAboveA && exhausted(b)) || (notAboveB && exhausted(a))))
+            return;
 
-            // The emitting branch's own flux is its table value; the other
-            // two are looked up at its voltage.
-            const double phiA = lookup.At(a + 1, um);
-            const double phiB = lookup.At(b + 1, um);
-            std::array<double, kBranchCount> phi;
-            phi[k] = cursors[k].flux;
-            phi[a] = phiA;
-            phi[b] = phiB;
-            const Extended sum =
-                (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
-                static_cast<Extended>(weights[2]) * phi[2];
-            const double summedFlux = NarrowToDouble(sum);
-            if (std::fabs(summedFlux) > fluxExtent)
-                fluxExtent = std::fabs(summedFlux);
-            onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
+        // The emitting branch's own flux is its table value; the other two
+        // are looked up at its voltage.
+        std::array<double, kBranchCount> phi;
+        phi[k] = cursors[k].flux;
+        phi[a] = lookup.At(a + 1, um);
+        phi[b] = lookup.At(b + 1, um);
+        const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
+                             static_cast<Extended>(weights[2]) * phi[2];
+        const double summedFlux = NarrowToDouble(sum);
+        if (std::fabs(summedFlux) > fluxExtent)
+            fluxExtent = std::fabs(summedFlux);
+        onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
 
-            BranchCursor& cursor = cursors[k];
-            ++cursor.index;
-            cursor.um = branches.BranchUm[k][cursor.index];
-            cursor.flux = branches.BranchFlux[k][cursor.index];
-            emitted = true;
-        }
+        BranchCursor& cursor = cursors[k];
+        ++cursor.index;
+        cursor.um = branches.BranchUm[k][cursor.index];
+        cursor.flux = branches.BranchFlux[k][cursor.index];
+        emitted = true;
+    };
+    for (; pass <= kWalkPasses; ++pass) {
+        emitted = false;
+        step.template operator()<0>();
+        step.template operator()<1>();
+        step.template operator()<2>();
         // A pass without a point leaves the cursors as they were, so every
         // remaining pass would be idle as well.
         if (!emitted)
