@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up figures of magcirc next to those of a bare Qt window (and of the
-// same window showing one label, for where the fonts come in): the time
+// Start-up figures of magcirc next to those of a Qt window of the same size
+// showing one label (the yardstick: any program that shows text loads the
+// font database for it), and, for reference, the bare window: the time
 // from starting the process to its main window shown, and the peak resident
-// memory. Both programs run unchanged; the probe library, preloaded into
+// memory. The programs run unchanged; the probe library, preloaded into
 // each, notes the moment its first window is exposed and closes it. Runs of
-// the two alternate, so a load on the machine weighs on both alike.
+// the three alternate, so a load on the machine weighs on all alike.
 //
 //   build/bench/startup/magcirc_startup_bench [--runs N] [--verbose]
 //
@@ -146,7 +147,7 @@ int main(int argc, char* argv[])
         }
     }
     Program bare{"bare Qt window", MAGCIRC_BARE_WINDOW, nullptr, {}};
-    Program label{"  with a label", MAGCIRC_BARE_WINDOW, "--label", {}};
+    Program label{"one-label window", MAGCIRC_BARE_WINDOW, "--label", {}};
     Program magcirc{"magcirc", MAGCIRC_PROGRAM, nullptr, {}};
     const std::string probe = MAGCIRC_STARTUP_PROBE;
     const std::vector<Program*> programs{&bare, &label, &magcirc};
@@ -167,17 +168,26 @@ int main(int argc, char* argv[])
         }
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
+    // The headline: magcirc against the window with one label, the least a
+    // program that shows any text pays (fonts and all), from this same run.
+    const double timeRatio = MedianOf(magcirc, &Run::ShownMs) / MedianOf(label, &Run::ShownMs);
+    const double memoryRatio = MedianOf(magcirc, &Run::PeakAtShownMiB) / MedianOf(label, &Run::PeakAtShownMiB);
+    std::printf("magcirc / one-label window: start-up %.2f x (goal <= 1.50), peak memory %.2f x (goal <= 1.15)\n\n",
+                timeRatio, memoryRatio);
     std::printf("Start-up, %d runs each, medians; QT_QPA_PLATFORM=%s\n", runs, platform ? platform : "offscreen");
     std::printf("%-16s %12s %17s %14s %10s\n", "program", "shown, ms", "VmHWM shown, MiB", "max RSS, MiB", "CPU, ms");
     for (const Program* program : programs)
         std::printf("%-16s %12.1f %17.1f %14.1f %10.1f\n", program->Name, MedianOf(*program, &Run::ShownMs),
                     MedianOf(*program, &Run::PeakAtShownMiB), MedianOf(*program, &Run::MaxRssMiB),
                     MedianOf(*program, &Run::CpuMs));
-    std::printf("%-16s %12.2f %17.2f %14.2f %10.2f\n", "magcirc / bare",
-                MedianOf(magcirc, &Run::ShownMs) / MedianOf(bare, &Run::ShownMs),
-                MedianOf(magcirc, &Run::PeakAtShownMiB) / MedianOf(bare, &Run::PeakAtShownMiB),
-                MedianOf(magcirc, &Run::MaxRssMiB) / MedianOf(bare, &Run::MaxRssMiB),
-                MedianOf(magcirc, &Run::CpuMs) / MedianOf(bare, &Run::CpuMs));
-    std::printf("%-16s %12s %17s %14s\n", "goal", "<= 1.50", "<= 1.30", "<= 1.30");
+    const auto printRatios = [&magcirc](const char* name, const Program& reference) {
+        std::printf("%-16s %12.2f %17.2f %14.2f %10.2f\n", name,
+                    MedianOf(magcirc, &Run::ShownMs) / MedianOf(reference, &Run::ShownMs),
+                    MedianOf(magcirc, &Run::PeakAtShownMiB) / MedianOf(reference, &Run::PeakAtShownMiB),
+                    MedianOf(magcirc, &Run::MaxRssMiB) / MedianOf(reference, &Run::MaxRssMiB),
+                    MedianOf(magcirc, &Run::CpuMs) / MedianOf(reference, &Run::CpuMs));
+    };
+    printRatios("magcirc / label", label);
+    printRatios("magcirc / bare", bare);
     return 0;
 }

@@ -12,15 +12,36 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 void PictureBox::SetImage(const QImage& image, std::function<QImage()> doubleDensity)
 {
     Picture = image;
+    PictureSource = nullptr;
     DoubleDensitySource = std::move(doubleDensity);
     DoubleDensity = QImage();
     update();
 }
 
+void PictureBox::SetImage(std::function<QImage()> image, std::function<QImage()> doubleDensity)
+{
+    SetImage(QImage(), std::move(doubleDensity));
+    PictureSource = std::move(image);
+}
+
+const QImage& PictureBox::Image() const
+{
+    if (PictureSource) {
+        // Asked for from a painter as often as not, where no error may go.
+        try {
+            Picture = PictureSource();
+        } catch (...) {
+            Picture = QImage();
+        }
+        PictureSource = nullptr;
+    }
+    return Picture;
+}
+
 const QImage& PictureBox::ImageFor(qreal devicePixelRatio)
 {
     if (devicePixelRatio <= 1 || !DoubleDensitySource)
-        return Picture;
+        return Image();
     if (DoubleDensity.isNull()) {
         // A painter is no place for an error: should the sharper picture be
         // unusable, the box keeps showing the ordinary one, enlarged.
@@ -28,7 +49,7 @@ const QImage& PictureBox::ImageFor(qreal devicePixelRatio)
             DoubleDensity = DoubleDensitySource();
         } catch (...) {
             DoubleDensitySource = nullptr;
-            return Picture;
+            return Image();
         }
     }
     return DoubleDensity;

@@ -23,8 +23,11 @@ bool LoadQtTranslation(QCoreApplication& application);
 // translation, and the rule that windows open inside the screen.
 void SetUpDesktop(QGuiApplication& application);
 
-// The icon at all its rendered sizes.
+// The icon at all its rendered sizes, each decoded when first asked for.
 QIcon ApplicationIcon();
+
+// The same icon with every size decoded at once.
+QIcon DecodedApplicationIcon();
 
 // The GPL text shipped with the program, as embedded at build time.
 QString LicenceText();

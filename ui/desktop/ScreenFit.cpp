@@ -2,6 +2,7 @@
 #include "ui/desktop/ScreenFit.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -40,6 +41,12 @@ void MakeScrollable(QMainWindow& window, QSize room)
 {
     QSize wanted = window.size();
     if (qobject_cast<QScrollArea*>(window.centralWidget()) == nullptr) {
+        // On its way into the scroll area the content is a window of its own
+        // for a moment, which would give every control in it the
+        // application's font and then its window's again, laying out all the
+        // text twice over. Held at the window's font meanwhile, it changes
+        // nothing, and inherits again once it is back inside the window.
+        window.centralWidget()->setFont(window.font());
         QWidget* content = window.takeCentralWidget();
         const QSize contentSize = content->size();
         auto* scroll = new QScrollArea;
@@ -47,6 +54,7 @@ void MakeScrollable(QMainWindow& window, QSize room)
         scroll->setWidget(content);
         content->setFixedSize(contentSize);
         window.setCentralWidget(scroll);
+        content->setFont(QFont());
         const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
         if (wanted.height() > room.height())
             wanted.rwidth() += bar;
