@@ -152,6 +152,25 @@ void FirstBuild(int n)
     paints.Reset();
 }
 
+// One click, from the chart window in front to both windows painted; false
+// when it did not build and show the chart. Apart so that callgrind can
+// count it alone: --toggle-collect='*ClickBuildButton*'.
+[[gnu::noinline]] bool ClickBuildButton(QWindow* window, QPoint button)
+{
+    const int chartBefore = paints.Chart;
+    const int memoBefore = paints.Memo;
+    const int linesBefore = Form1->Memo1->LineCount();
+    Form1->activateWindow();
+    if (!RunEventsUntil([] { return QApplication::activeWindow() == Form1; }))
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, button);
+    const bool shown = RunEventsUntil([&] {
+        return QApplication::activeWindow() == Form2 && paints.Chart > chartBefore && paints.Memo > memoBefore;
+    });
+    PaintEverythingPending();
+    return shown && Form1->Memo1->LineCount() == linesBefore + 7;
+}
+
 void Click(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -161,20 +180,7 @@ void Click(benchmark::State& state)
 
     int presses = 0;
     for (auto _ : state) {
-        const int chartBefore = paints.Chart;
-        const int memoBefore = paints.Memo;
-        const int linesBefore = Form1->Memo1->LineCount();
-        Form1->activateWindow();
-        if (!RunEventsUntil([] { return QApplication::activeWindow() == Form1; })) {
-            state.SkipWithError("the main window never became active");
-            break;
-        }
-        QTest::mouseClick(window, Qt::LeftButton, {}, button);
-        const bool shown = RunEventsUntil([&] {
-            return QApplication::activeWindow() == Form2 && paints.Chart > chartBefore && paints.Memo > memoBefore;
-        });
-        PaintEverythingPending();
-        if (!shown || Form1->Memo1->LineCount() != linesBefore + 7) {
+        if (!ClickBuildButton(window, button)) {
             state.SkipWithError("the click did not build and show the chart");
             break;
         }
