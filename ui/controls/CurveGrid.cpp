@@ -14,8 +14,9 @@ constexpr int kRowHeight = 20;
 // An item view repaints its whole viewport whenever its window is activated
 // or deactivated, for the colours of the active and inactive groups may
 // differ. Where the palette has the same colours in both, the repaint would
-// draw exactly what is there; the focus frame of the current cell, which
-// does follow the activation, is repainted by the focus change itself.
+// draw exactly what is there (where they differ, every widget repaints on
+// its own anyway); the focus frame of the current cell, which does follow
+// the activation, is repainted by the focus change itself.
 bool ActivationChangesNothing(const QEvent* event, const QWidget& view)
 {
     return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
