@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -101,18 +102,22 @@ void UsePointCount(int n)
         qFatal("the curve did not take %d points", n);
 }
 
-// Runs the event loop until `done`; a display server answers in its own
-// time, so this spins rather than assuming one pass is enough. False after
-// a second without `done`.
+// Runs the event loop until `done`, sleeping between events as the program
+// does: a display server answers in its own time, and a loop that spun
+// meanwhile would take the processor from it. False after a second without
+// `done`.
 template <typename Done>
 bool RunEventsUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
+    // Wakes a wait that no event ends, so that the deadline is seen.
+    QTimer wake;
+    wake.start(100);
     while (!done()) {
         if (clock.elapsed() > 1000)
             return false;
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
