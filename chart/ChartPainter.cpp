@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -236,6 +237,96 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
     }
 }
 
+// A label shaped and laid out once. Shaping is most of what drawing a label
+// costs, and every repaint draws the same few texts again.
+struct LaidOutLabel {
+    QTextLayout Layout;
+    double Width = 0;   // the line's natural width
+    double Height = 0;  // its ascent and descent
+};
+
+// The labels laid out in one font for one kind of device at one resolution.
+struct LabelLayouts {
+    QFont Font;
+    int DeviceType = 0;
+    int Dpi = 0;
+    QHash<QString, std::shared_ptr<const LaidOutLabel>> Labels;
+};
+
+// The text laid out as QPainter::drawText lays out one line: no wrapping,
+// trailing spaces kept, in the font as resolved for the device.
+std::shared_ptr<const LaidOutLabel> LaidOut(const QString& text, const QFont& font, const QPaintDevice* device)
+{
+    // A few fonts and devices are in use at a time: the windows', an
+    // image's, perhaps a printer's.
+    static std::vector<std::unique_ptr<LabelLayouts>> kept;
+    const int deviceType = device->devType();
+    const int dpi = device->logicalDpiY();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layouts) {
+        return layouts->DeviceType == deviceType && layouts->Dpi == dpi && layouts->Font == font;
+    });
+    if (found == kept.end()) {
+        constexpr std::size_t keptMost = 8;
+        if (kept.size() == keptMost)
+            kept.erase(kept.begin());
+        kept.push_back(std::make_unique<LabelLayouts>(LabelLayouts{font, deviceType, dpi, {}}));
+        found = kept.end() - 1;
+    }
+    QHash<QString, std::shared_ptr<const LaidOutLabel>>& labels = (*found)->Labels;
+    if (const auto known = labels.constFind(text); known != labels.constEnd())
+        return *known;
+    if (labels.size() > 4096)  // panning keeps producing new texts
+        labels.clear();
+
+    auto label = std::make_shared<LaidOutLabel>();
+    label->Layout.setText(text);
+    label->Layout.setFont(QFont(font, device));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    label->Layout.setTextOption(option);
+    label->Layout.setCacheEnabled(true);
+    label->Layout.beginLayout();
+    QTextLine line = label->Layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    label->Layout.endLayout();
+    label->Width = line.naturalTextWidth();
+    label->Height = line.ascent() + line.descent();
+    labels.insert(text, label);
+    return label;
+}
+
+// QPainter::drawText's own arithmetic for one line.
+void DrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const LaidOutLabel& label)
+{
+    const QTextLine line = label.Layout.lineAt(0);
+    double y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = box.height() - label.Height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (box.height() - label.Height) / 2;
+    double x = 0;
+    if (alignment & Qt::AlignRight)
+        x = box.width() - label.Width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (box.width() - label.Width) / 2;
+    const bool clip = !box.contains(QRectF(box.x() + x, box.y() + y, label.Width, label.Height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    const double advance = line.horizontalAdvance();
+    x = 0;
+    if (alignment & Qt::AlignRight)
+        x = box.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        x = (box.width() - advance) / 2;
+    line.draw(&painter, QPointF(box.x() + x, box.y() + y));
+    if (clip)
+        painter.restore();
+}
+
 void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const AxisGeometry& g,
                  double labelGap)
 {
@@ -251,14 +342,14 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
             continue;
         if (axis.Horizontal) {
             const double y = g.Outward > 0 ? g.Position + offset : g.Position - offset - height;
-            painter.drawText(QRectF(label.Pixel - room / 2, y, room, height), Qt::AlignHCenter | Qt::AlignVCenter,
-                             label.Text);
+            DrawLabelText(painter, QRectF(label.Pixel - room / 2, y, room, height), Qt::AlignHCenter | Qt::AlignVCenter,
+                          label.Text);
         } else if (g.Outward < 0) {
-            painter.drawText(QRectF(g.Position - offset - room, label.Pixel - height / 2, room, height),
-                             Qt::AlignRight | Qt::AlignVCenter, label.Text);
+            DrawLabelText(painter, QRectF(g.Position - offset - room, label.Pixel - height / 2, room, height),
+                          Qt::AlignRight | Qt::AlignVCenter, label.Text);
         } else {
-            painter.drawText(QRectF(g.Position + offset, label.Pixel - height / 2, room, height),
-                             Qt::AlignLeft | Qt::AlignVCenter, label.Text);
+            DrawLabelText(painter, QRectF(g.Position + offset, label.Pixel - height / 2, room, height),
+                          Qt::AlignLeft | Qt::AlignVCenter, label.Text);
         }
     }
 }
@@ -567,6 +658,11 @@ void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
 
     PaintOverlay(painter, overlay, layout);
     painter.restore();
+}
+
+void DrawLabelText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
+{
+    DrawLabel(painter, box, alignment, *LaidOut(text, painter.font(), painter.device()));
 }
 
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text)

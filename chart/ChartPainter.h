@@ -6,6 +6,7 @@
 #include "chart/ChartMarks.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -25,6 +26,12 @@ TLabelMeasure MeasureOn(const QFont& font, const QPaintDevice* device);
 void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
                 const std::vector<const TLineSeries*>& series, const ChartOverlay& overlay, const TChartLayout& layout,
                 const QRect& target);
+
+// The pixels QPainter::drawText(box, alignment, text) paints for a text of
+// one line, from a layout of the text kept from paint to paint: shaping the
+// text is most of drawText's work, and a chart draws the same labels at
+// every repaint.
+void DrawLabelText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text);
 
 // The pointer's value readout, right-aligned in the strip above the plot.
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text);

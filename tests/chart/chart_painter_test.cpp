@@ -56,6 +56,8 @@ private slots:
     void offsetTargetShiftsThePixels();
     void filledLinesMatchTheStroker_data();
     void filledLinesMatchTheStroker();
+    void labelsMatchDrawText_data();
+    void labelsMatchDrawText();
 };
 
 void ChartPainterTest::imageEqualsTheWidget_data()
@@ -167,6 +169,59 @@ void ChartPainterTest::filledLinesMatchTheStroker()
     RenderChart(painter, *chart, target);
     painter.end();
     QVERIFY(filled == stroked);
+}
+
+void ChartPainterTest::labelsMatchDrawText_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("the chart's own font") << CharacteristicsChart()->Font << 96;
+    QTest::newRow("DejaVu Sans 7") << QFont(QStringLiteral("DejaVu Sans"), 7) << 96;
+    QTest::newRow("Liberation Sans 9") << QFont(QStringLiteral("Liberation Sans"), 9) << 96;
+    QTest::newRow("Liberation Serif 12, bold") << QFont(QStringLiteral("Liberation Serif"), 12, QFont::Bold) << 96;
+    QTest::newRow("Liberation Sans 9 at 300 dpi") << QFont(QStringLiteral("Liberation Sans"), 9) << 300;
+}
+
+// The labels are drawn from layouts kept between paints, with drawText's
+// pixels: on fractional positions, in each alignment, and again from the
+// kept layout.
+void ChartPainterTest::labelsMatchDrawText()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, dpi);
+    const QStringList texts{QStringLiteral("-150"),  QStringLiteral("0"),    QStringLiteral("1,5"),
+                            QStringLiteral("12345"), QStringLiteral("1E-5"), QStringLiteral("Φ, Тл·см²"),
+                            QStringLiteral(" 7 ")};
+    const std::vector<Qt::Alignment> alignments{Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                                Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignBottom};
+    QImage expected(240, 40, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(qRound(dpi / 0.0254));
+    expected.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage drawn = expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& text : texts)
+            for (const Qt::Alignment alignment : alignments)
+                for (const QPointF at :
+                     {QPointF(10, 5), QPointF(33.3, 7.4), QPointF(57.5, 12.5), QPointF(100.75, 3.25)}) {
+                    for (QImage* image : {&expected, &drawn}) {
+                        image->fill(Paper);
+                        QPainter painter(image);
+                        painter.setFont(font);
+                        // As high as a line, or a little less (drawText then clips).
+                        const double height = QFontMetricsF(painter.font(), painter.device()).height() - pass;
+                        const QRectF box(at, QSizeF(120, height));
+                        if (image == &expected)
+                            painter.drawText(box, int(alignment), text);
+                        else
+                            DrawLabelText(painter, box, alignment, text);
+                    }
+                    QVERIFY2(drawn == expected, qPrintable(QStringLiteral("\"%1\" at %2, %3, alignment %4, pass %5")
+                                                               .arg(text)
+                                                               .arg(at.x())
+                                                               .arg(at.y())
+                                                               .arg(int(alignment))
+                                                               .arg(pass)));
+                }
 }
 
 QTEST_MAIN(ChartPainterTest)
