@@ -254,14 +254,15 @@ struct LabelLayouts {
 };
 
 // The text laid out as QPainter::drawText lays out one line: no wrapping,
-// trailing spaces kept, in the font as resolved for the device.
+// trailing spaces kept, in the font as resolved for the device (as it is
+// when the device is null, for QFontMetricsF without a device).
 std::shared_ptr<const LaidOutLabel> LaidOut(const QString& text, const QFont& font, const QPaintDevice* device)
 {
     // A few fonts and devices are in use at a time: the windows', an
     // image's, perhaps a printer's.
     static std::vector<std::unique_ptr<LabelLayouts>> kept;
-    const int deviceType = device->devType();
-    const int dpi = device->logicalDpiY();
+    const int deviceType = device != nullptr ? device->devType() : -1;
+    const int dpi = device != nullptr ? device->logicalDpiY() : 0;
     auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layouts) {
         return layouts->DeviceType == deviceType && layouts->Dpi == dpi && layouts->Font == font;
     });
@@ -280,7 +281,7 @@ std::shared_ptr<const LaidOutLabel> LaidOut(const QString& text, const QFont& fo
 
     auto label = std::make_shared<LaidOutLabel>();
     label->Layout.setText(text);
-    label->Layout.setFont(QFont(font, device));
+    label->Layout.setFont(device != nullptr ? QFont(font, device) : font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -295,6 +296,46 @@ std::shared_ptr<const LaidOutLabel> LaidOut(const QString& text, const QFont& fo
     label->Height = line.ascent() + line.descent();
     labels.insert(text, label);
     return label;
+}
+
+// Texts that drawText changes before laying them out (line breaks, tabs)
+// or does not lay out at all (no text) go through drawText itself.
+bool PlainLine(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+    });
+}
+
+bool PlainLines(const QStringList& lines)
+{
+    return !lines.join(QString()).isEmpty() && std::all_of(lines.begin(), lines.end(), PlainLine);
+}
+
+// Several lines placed as drawText places the lines of one text: each on
+// the whole pixel at or below the previous one's bottom and the leading.
+struct LaidOutLines {
+    std::vector<std::shared_ptr<const LaidOutLabel>> Lines;
+    std::vector<double> Tops;
+    double Width = 0;
+    double Height = 0;
+};
+
+LaidOutLines LaidOut(const QStringList& lines, const QFont& font, const QPaintDevice* device)
+{
+    LaidOutLines laid;
+    const double leading = QFontMetricsF(device != nullptr ? QFont(font, device) : font).leading();
+    double height = -leading;
+    for (const QString& text : lines) {
+        std::shared_ptr<const LaidOutLabel> line = LaidOut(text, font, device);
+        height = std::ceil(height + leading);
+        laid.Tops.push_back(height);
+        height += line->Height;
+        laid.Width = std::max(laid.Width, line->Width);
+        laid.Lines.push_back(std::move(line));
+    }
+    laid.Height = height;
+    return laid;
 }
 
 // QPainter::drawText's own arithmetic for one line.
@@ -513,9 +554,7 @@ void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot)
 {
     if (note.Lines.isEmpty())
         return;
-    const QFontMetricsF metrics(painter.font());
-    const QString text = note.Lines.join(QLatin1Char('\n'));
-    const QRectF textBox = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    const QSizeF textBox = TextLinesSize(note.Lines, painter.font());
     constexpr double padding = 3;
     constexpr double inset = 4;
     const QSizeF size(std::ceil(textBox.width()) + 2 * padding, std::ceil(textBox.height()) + 2 * padding);
@@ -529,7 +568,7 @@ void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot)
     painter.drawRect(box);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(clBlack);
-    painter.drawText(box.adjusted(padding, padding, -padding, -padding), Qt::AlignLeft | Qt::AlignTop, text);
+    DrawTextLines(painter, box.adjusted(padding, padding, -padding, -padding), note.Lines);
 }
 
 // Over the series, always inside the plotting rectangle whatever ClipPoints
@@ -662,7 +701,39 @@ void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
 
 void DrawLabelText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
 {
+    if (text.isEmpty() || !PlainLine(text)) {
+        painter.drawText(box, int(alignment), text);
+        return;
+    }
     DrawLabel(painter, box, alignment, *LaidOut(text, painter.font(), painter.device()));
+}
+
+QSizeF TextLinesSize(const QStringList& lines, const QFont& font)
+{
+    if (!PlainLines(lines))
+        return QFontMetricsF(font)
+            .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')))
+            .size();
+    const LaidOutLines laid = LaidOut(lines, font, nullptr);
+    return QSizeF(laid.Width, laid.Height);
+}
+
+void DrawTextLines(QPainter& painter, const QRectF& box, const QStringList& lines)
+{
+    if (!PlainLines(lines)) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        return;
+    }
+    const LaidOutLines laid = LaidOut(lines, painter.font(), painter.device());
+    const bool clip = !box.contains(QRectF(box.topLeft(), QSizeF(laid.Width, laid.Height)));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (std::size_t i = 0; i < laid.Lines.size(); ++i)
+        laid.Lines[i]->Layout.lineAt(0).draw(&painter, QPointF(box.x(), box.y() + laid.Tops[i]));
+    if (clip)
+        painter.restore();
 }
 
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text)

@@ -58,6 +58,8 @@ private slots:
     void filledLinesMatchTheStroker();
     void labelsMatchDrawText_data();
     void labelsMatchDrawText();
+    void noteLinesMatchDrawText_data();
+    void noteLinesMatchDrawText();
 };
 
 void ChartPainterTest::imageEqualsTheWidget_data()
@@ -222,6 +224,50 @@ void ChartPainterTest::labelsMatchDrawText()
                                                                .arg(int(alignment))
                                                                .arg(pass)));
                 }
+}
+
+void ChartPainterTest::noteLinesMatchDrawText_data()
+{
+    labelsMatchDrawText_data();
+}
+
+// The note is measured as QFontMetricsF measures its text and drawn with
+// drawText's pixels, from the kept layouts of its lines: also with an empty
+// line, and in a box too small for it (drawText then clips).
+void ChartPainterTest::noteLinesMatchDrawText()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, dpi);
+    const std::vector<QStringList> notes{{QStringLiteral("Φ = 0,3"), QStringLiteral("Um = 50")},
+                                         {QStringLiteral("Um = 12,3456789 А"), QStringLiteral("Φ1 = 0,123 Тл·см²"),
+                                          QStringLiteral("Φ2 = -0,5"), QStringLiteral("Φ3 = 1E-5 ")},
+                                         {QStringLiteral("a"), QString(), QStringLiteral("b")},
+                                         {QStringLiteral("one line")}};
+    QImage expected(300, 150, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(qRound(dpi / 0.0254));
+    expected.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage drawn = expected;
+    for (const QStringList& note : notes) {
+        const QString text = note.join(QLatin1Char('\n'));
+        const QRectF measured =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+        QCOMPARE(TextLinesSize(note, font), measured.size());
+        for (const QPointF at : {QPointF(3, 4), QPointF(7.5, 9.25)})
+            for (const double shrink : {0.0, 3.0}) {
+                const QRectF box(at,
+                                 QSizeF(std::ceil(measured.width()) - shrink, std::ceil(measured.height()) - shrink));
+                for (QImage* image : {&expected, &drawn}) {
+                    image->fill(Paper);
+                    QPainter painter(image);
+                    painter.setFont(font);
+                    if (image == &expected)
+                        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+                    else
+                        DrawTextLines(painter, box, note);
+                }
+                QVERIFY2(drawn == expected, qPrintable(text));
+            }
+    }
 }
 
 QTEST_MAIN(ChartPainterTest)
