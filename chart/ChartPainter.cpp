@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -236,6 +237,137 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
     }
 }
 
+// A label shaped and laid out once. Shaping is most of what drawing a label
+// costs, and every repaint draws the same few texts again.
+struct LaidOutLabel {
+    QTextLayout Layout;
+    double Width = 0;   // the line's natural width
+    double Height = 0;  // its ascent and descent
+};
+
+// The labels laid out in one font for one kind of device at one resolution.
+struct LabelLayouts {
+    QFont Font;
+    int DeviceType = 0;
+    int Dpi = 0;
+    QHash<QString, std::shared_ptr<const LaidOutLabel>> Labels;
+};
+
+// The text laid out as QPainter::drawText lays out one line: no wrapping,
+// trailing spaces kept, in the font as resolved for the device (as it is
+// when the device is null, for QFontMetricsF without a device).
+std::shared_ptr<const LaidOutLabel> LaidOut(const QString& text, const QFont& font, const QPaintDevice* device)
+{
+    // A few fonts and devices are in use at a time: the windows', an
+    // image's, perhaps a printer's.
+    static std::vector<std::unique_ptr<LabelLayouts>> kept;
+    const int deviceType = device != nullptr ? device->devType() : -1;
+    const int dpi = device != nullptr ? device->logicalDpiY() : 0;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layouts) {
+        return layouts->DeviceType == deviceType && layouts->Dpi == dpi && layouts->Font == font;
+    });
+    if (found == kept.end()) {
+        constexpr std::size_t keptMost = 8;
+        if (kept.size() == keptMost)
+            kept.erase(kept.begin());
+        kept.push_back(std::make_unique<LabelLayouts>(LabelLayouts{font, deviceType, dpi, {}}));
+        found = kept.end() - 1;
+    }
+    QHash<QString, std::shared_ptr<const LaidOutLabel>>& labels = (*found)->Labels;
+    if (const auto known = labels.constFind(text); known != labels.constEnd())
+        return *known;
+    if (labels.size() > 4096)  // panning keeps producing new texts
+        labels.clear();
+
+    auto label = std::make_shared<LaidOutLabel>();
+    label->Layout.setText(text);
+    label->Layout.setFont(device != nullptr ? QFont(font, device) : font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    label->Layout.setTextOption(option);
+    label->Layout.setCacheEnabled(true);
+    label->Layout.beginLayout();
+    QTextLine line = label->Layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    label->Layout.endLayout();
+    label->Width = line.naturalTextWidth();
+    label->Height = line.ascent() + line.descent();
+    labels.insert(text, label);
+    return label;
+}
+
+// Texts that drawText changes before laying them out (line breaks, tabs)
+// or does not lay out at all (no text) go through drawText itself.
+bool PlainLine(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+    });
+}
+
+bool PlainLines(const QStringList& lines)
+{
+    return !lines.join(QString()).isEmpty() && std::all_of(lines.begin(), lines.end(), PlainLine);
+}
+
+// Several lines placed as drawText places the lines of one text: each on
+// the whole pixel at or below the previous one's bottom and the leading.
+struct LaidOutLines {
+    std::vector<std::shared_ptr<const LaidOutLabel>> Lines;
+    std::vector<double> Tops;
+    double Width = 0;
+    double Height = 0;
+};
+
+LaidOutLines LaidOut(const QStringList& lines, const QFont& font, const QPaintDevice* device)
+{
+    LaidOutLines laid;
+    const double leading = QFontMetricsF(device != nullptr ? QFont(font, device) : font).leading();
+    double height = -leading;
+    for (const QString& text : lines) {
+        std::shared_ptr<const LaidOutLabel> line = LaidOut(text, font, device);
+        height = std::ceil(height + leading);
+        laid.Tops.push_back(height);
+        height += line->Height;
+        laid.Width = std::max(laid.Width, line->Width);
+        laid.Lines.push_back(std::move(line));
+    }
+    laid.Height = height;
+    return laid;
+}
+
+// QPainter::drawText's own arithmetic for one line.
+void DrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const LaidOutLabel& label)
+{
+    const QTextLine line = label.Layout.lineAt(0);
+    double y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = box.height() - label.Height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (box.height() - label.Height) / 2;
+    double x = 0;
+    if (alignment & Qt::AlignRight)
+        x = box.width() - label.Width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (box.width() - label.Width) / 2;
+    const bool clip = !box.contains(QRectF(box.x() + x, box.y() + y, label.Width, label.Height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    const double advance = line.horizontalAdvance();
+    x = 0;
+    if (alignment & Qt::AlignRight)
+        x = box.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        x = (box.width() - advance) / 2;
+    line.draw(&painter, QPointF(box.x() + x, box.y() + y));
+    if (clip)
+        painter.restore();
+}
+
 void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const AxisGeometry& g,
                  double labelGap)
 {
@@ -251,14 +383,14 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
             continue;
         if (axis.Horizontal) {
             const double y = g.Outward > 0 ? g.Position + offset : g.Position - offset - height;
-            painter.drawText(QRectF(label.Pixel - room / 2, y, room, height), Qt::AlignHCenter | Qt::AlignVCenter,
-                             label.Text);
+            DrawLabelText(painter, QRectF(label.Pixel - room / 2, y, room, height), Qt::AlignHCenter | Qt::AlignVCenter,
+                          label.Text);
         } else if (g.Outward < 0) {
-            painter.drawText(QRectF(g.Position - offset - room, label.Pixel - height / 2, room, height),
-                             Qt::AlignRight | Qt::AlignVCenter, label.Text);
+            DrawLabelText(painter, QRectF(g.Position - offset - room, label.Pixel - height / 2, room, height),
+                          Qt::AlignRight | Qt::AlignVCenter, label.Text);
         } else {
-            painter.drawText(QRectF(g.Position + offset, label.Pixel - height / 2, room, height),
-                             Qt::AlignLeft | Qt::AlignVCenter, label.Text);
+            DrawLabelText(painter, QRectF(g.Position + offset, label.Pixel - height / 2, room, height),
+                          Qt::AlignLeft | Qt::AlignVCenter, label.Text);
         }
     }
 }
@@ -422,9 +554,7 @@ void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot)
 {
     if (note.Lines.isEmpty())
         return;
-    const QFontMetricsF metrics(painter.font());
-    const QString text = note.Lines.join(QLatin1Char('\n'));
-    const QRectF textBox = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    const QSizeF textBox = TextLinesSize(note.Lines, painter.font());
     constexpr double padding = 3;
     constexpr double inset = 4;
     const QSizeF size(std::ceil(textBox.width()) + 2 * padding, std::ceil(textBox.height()) + 2 * padding);
@@ -438,7 +568,7 @@ void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot)
     painter.drawRect(box);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(clBlack);
-    painter.drawText(box.adjusted(padding, padding, -padding, -padding), Qt::AlignLeft | Qt::AlignTop, text);
+    DrawTextLines(painter, box.adjusted(padding, padding, -padding, -padding), note.Lines);
 }
 
 // Over the series, always inside the plotting rectangle whatever ClipPoints
@@ -567,6 +697,43 @@ void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
 
     PaintOverlay(painter, overlay, layout);
     painter.restore();
+}
+
+void DrawLabelText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
+{
+    if (text.isEmpty() || !PlainLine(text)) {
+        painter.drawText(box, int(alignment), text);
+        return;
+    }
+    DrawLabel(painter, box, alignment, *LaidOut(text, painter.font(), painter.device()));
+}
+
+QSizeF TextLinesSize(const QStringList& lines, const QFont& font)
+{
+    if (!PlainLines(lines))
+        return QFontMetricsF(font)
+            .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')))
+            .size();
+    const LaidOutLines laid = LaidOut(lines, font, nullptr);
+    return QSizeF(laid.Width, laid.Height);
+}
+
+void DrawTextLines(QPainter& painter, const QRectF& box, const QStringList& lines)
+{
+    if (!PlainLines(lines)) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        return;
+    }
+    const LaidOutLines laid = LaidOut(lines, painter.font(), painter.device());
+    const bool clip = !box.contains(QRectF(box.topLeft(), QSizeF(laid.Width, laid.Height)));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (std::size_t i = 0; i < laid.Lines.size(); ++i)
+        laid.Lines[i]->Layout.lineAt(0).draw(&painter, QPointF(box.x(), box.y() + laid.Tops[i]));
+    if (clip)
+        painter.restore();
 }
 
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text)

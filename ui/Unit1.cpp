@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <utility>
 
 #include "chart/TChart.h"
 #include "core/number_text.h"
@@ -41,22 +42,33 @@ double ParseField(const QLineEdit* edit)
 }
 
 // The build's effects as the user sees them: the characteristics chart's six
-// series, the memo, and the chart window shown at the end.
+// series, the memo, and the chart window shown at the end. The memo takes
+// the build's lines in one edit, so that its document lays out once.
 class CharacteristicsSink final : public magcirc::BuildSink {
 public:
     CharacteristicsSink(TForm2& chartWindow, Memo& memo) : ChartWindow(chartWindow), Log(memo) {}
+    CharacteristicsSink(const CharacteristicsSink&) = delete;
+    CharacteristicsSink& operator=(const CharacteristicsSink&) = delete;
+    // A build that stops between its memo lines and showing the chart still
+    // leaves the lines it handed over.
+    ~CharacteristicsSink() override { Log.AppendLines(MemoLines); }
 
     void ClearSeries(magcirc::CharacteristicsSeries series) override { ChartWindow.Series(series)->ClearPoints(); }
     void AddPoint(magcirc::CharacteristicsSeries series, double x, double y) override
     {
         ChartWindow.Series(series)->AddPoint(x, y);
     }
-    void AppendMemoLine(const std::string& line) override { Log.AppendLine(ToQString(line)); }
-    void ShowChart() override { ShowAndRaise(&ChartWindow); }
+    void AppendMemoLine(const std::string& line) override { MemoLines.append(ToQString(line)); }
+    void ShowChart() override
+    {
+        Log.AppendLines(std::exchange(MemoLines, {}));
+        ShowAndRaise(&ChartWindow);
+    }
 
 private:
     TForm2& ChartWindow;
     Memo& Log;
+    QStringList MemoLines;
 };
 
 // The error box of a rebuild raised by a click takes the click's release,

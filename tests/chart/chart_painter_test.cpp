@@ -56,6 +56,10 @@ private slots:
     void offsetTargetShiftsThePixels();
     void filledLinesMatchTheStroker_data();
     void filledLinesMatchTheStroker();
+    void labelsMatchDrawText_data();
+    void labelsMatchDrawText();
+    void noteLinesMatchDrawText_data();
+    void noteLinesMatchDrawText();
 };
 
 void ChartPainterTest::imageEqualsTheWidget_data()
@@ -167,6 +171,103 @@ void ChartPainterTest::filledLinesMatchTheStroker()
     RenderChart(painter, *chart, target);
     painter.end();
     QVERIFY(filled == stroked);
+}
+
+void ChartPainterTest::labelsMatchDrawText_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("the chart's own font") << CharacteristicsChart()->Font << 96;
+    QTest::newRow("DejaVu Sans 7") << QFont(QStringLiteral("DejaVu Sans"), 7) << 96;
+    QTest::newRow("Liberation Sans 9") << QFont(QStringLiteral("Liberation Sans"), 9) << 96;
+    QTest::newRow("Liberation Serif 12, bold") << QFont(QStringLiteral("Liberation Serif"), 12, QFont::Bold) << 96;
+    QTest::newRow("Liberation Sans 9 at 300 dpi") << QFont(QStringLiteral("Liberation Sans"), 9) << 300;
+}
+
+// The labels are drawn from layouts kept between paints, with drawText's
+// pixels: on fractional positions, in each alignment, and again from the
+// kept layout.
+void ChartPainterTest::labelsMatchDrawText()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, dpi);
+    const QStringList texts{QStringLiteral("-150"),  QStringLiteral("0"),    QStringLiteral("1,5"),
+                            QStringLiteral("12345"), QStringLiteral("1E-5"), QStringLiteral("Φ, Тл·см²"),
+                            QStringLiteral(" 7 ")};
+    const std::vector<Qt::Alignment> alignments{Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                                Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignBottom};
+    QImage expected(240, 40, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(qRound(dpi / 0.0254));
+    expected.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage drawn = expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& text : texts)
+            for (const Qt::Alignment alignment : alignments)
+                for (const QPointF at :
+                     {QPointF(10, 5), QPointF(33.3, 7.4), QPointF(57.5, 12.5), QPointF(100.75, 3.25)}) {
+                    for (QImage* image : {&expected, &drawn}) {
+                        image->fill(Paper);
+                        QPainter painter(image);
+                        painter.setFont(font);
+                        // As high as a line, or a little less (drawText then clips).
+                        const double height = QFontMetricsF(painter.font(), painter.device()).height() - pass;
+                        const QRectF box(at, QSizeF(120, height));
+                        if (image == &expected)
+                            painter.drawText(box, int(alignment), text);
+                        else
+                            DrawLabelText(painter, box, alignment, text);
+                    }
+                    QVERIFY2(drawn == expected, qPrintable(QStringLiteral("\"%1\" at %2, %3, alignment %4, pass %5")
+                                                               .arg(text)
+                                                               .arg(at.x())
+                                                               .arg(at.y())
+                                                               .arg(int(alignment))
+                                                               .arg(pass)));
+                }
+}
+
+void ChartPainterTest::noteLinesMatchDrawText_data()
+{
+    labelsMatchDrawText_data();
+}
+
+// The note is measured as QFontMetricsF measures its text and drawn with
+// drawText's pixels, from the kept layouts of its lines: also with an empty
+// line, and in a box too small for it (drawText then clips).
+void ChartPainterTest::noteLinesMatchDrawText()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, dpi);
+    const std::vector<QStringList> notes{{QStringLiteral("Φ = 0,3"), QStringLiteral("Um = 50")},
+                                         {QStringLiteral("Um = 12,3456789 А"), QStringLiteral("Φ1 = 0,123 Тл·см²"),
+                                          QStringLiteral("Φ2 = -0,5"), QStringLiteral("Φ3 = 1E-5 ")},
+                                         {QStringLiteral("a"), QString(), QStringLiteral("b")},
+                                         {QStringLiteral("one line")}};
+    QImage expected(300, 150, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(qRound(dpi / 0.0254));
+    expected.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage drawn = expected;
+    for (const QStringList& note : notes) {
+        const QString text = note.join(QLatin1Char('\n'));
+        const QRectF measured =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+        QCOMPARE(TextLinesSize(note, font), measured.size());
+        for (const QPointF at : {QPointF(3, 4), QPointF(7.5, 9.25)})
+            for (const double shrink : {0.0, 3.0}) {
+                const QRectF box(at,
+                                 QSizeF(std::ceil(measured.width()) - shrink, std::ceil(measured.height()) - shrink));
+                for (QImage* image : {&expected, &drawn}) {
+                    image->fill(Paper);
+                    QPainter painter(image);
+                    painter.setFont(font);
+                    if (image == &expected)
+                        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+                    else
+                        DrawTextLines(painter, box, note);
+                }
+                QVERIFY2(drawn == expected, qPrintable(text));
+            }
+    }
 }
 
 QTEST_MAIN(ChartPainterTest)

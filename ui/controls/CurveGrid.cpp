@@ -11,6 +11,18 @@ constexpr int kRows = 2;
 constexpr int kColumnWidth = 36;
 constexpr int kRowHeight = 20;
 
+// An item view repaints its whole viewport whenever its window is activated
+// or deactivated, for the colours of the active and inactive groups may
+// differ. Where the palette has the same colours in both, the repaint would
+// draw exactly what is there (where they differ, every widget repaints on
+// its own anyway); the focus frame of the current cell, which does follow
+// the activation, is repainted by the focus change itself.
+bool ActivationChangesNothing(const QEvent* event, const QWidget& view)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           view.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
 // Sections as large as the grid sets them, never as their contents: while
 // the table is set up it asks both headers for their size hint again and
 // again, and each time a header would measure every one of its forty
@@ -21,6 +33,13 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int) const override { return QSize(kColumnWidth, kRowHeight); }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (ActivationChangesNothing(event, *this))
+            return QAbstractScrollArea::viewportEvent(event);
+        return QHeaderView::viewportEvent(event);
+    }
 };
 
 // The fixed title column: silver, with a grey line right and below each
@@ -140,6 +159,13 @@ void CurveGrid::CommitEditor()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool CurveGrid::viewportEvent(QEvent* event)
+{
+    if (ActivationChangesNothing(event, *this))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableWidget::viewportEvent(event);
 }
 
 // Tab and Shift+Tab in an open cell editor leave the grid as they leave any

@@ -29,6 +29,7 @@ public:
     void CommitEditor();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

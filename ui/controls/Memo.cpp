@@ -22,7 +22,15 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
 // more then.
 void Memo::AppendLine(const QString& line)
 {
-    appendPlainText(line);
+    AppendLines({line});
+}
+
+void Memo::AppendLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    // Each line break of the text starts a block of its own.
+    appendPlainText(lines.join(QLatin1Char('\n')));
     ShowNewestLine();
     QMetaObject::invokeMethod(this, &Memo::ShowNewestLine, Qt::QueuedConnection);
 }

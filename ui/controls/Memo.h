@@ -12,6 +12,8 @@ public:
     explicit Memo(QWidget* parent = nullptr);
 
     void AppendLine(const QString& line);
+    // The lines in order, as one edit: the document lays them out once.
+    void AppendLines(const QStringList& lines);
     QStringList Lines() const;
     // How many lines it holds, without copying the text.
     int LineCount() const { return document()->blockCount(); }
