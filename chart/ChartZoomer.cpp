@@ -88,17 +88,27 @@ std::optional<QPoint> TPanDrag::Move(QPoint to, bool insidePlot)
 
 namespace {
 
-// The range a zoom gives an axis: the values under the rectangle, within the
-// range shown. A zoom never widens: once the rectangle covers less than two
-// neighbouring doubles can tell apart, the axis keeps the narrowest span the
-// doubles hold (an axis of one value would be widened around it for drawing).
+// The value of a corner of the zoom rectangle. A corner inside the plot
+// stands for a value inside the range shown, which only rounding can put
+// outside, and a zoom must never widen; a corner beyond the plot (the button
+// may be released anywhere) stands for the values that lie there.
+double CornerValue(const TAxisMap& map, int pixel)
+{
+    const double value = map.ToValue(pixel);
+    const double first = std::min(map.StartPixel(), map.EndPixel());
+    const double last = std::max(map.StartPixel(), map.EndPixel());
+    if (pixel < first || pixel > last || !(map.Maximum() > map.Minimum()))
+        return value;
+    return std::clamp(value, map.Minimum(), map.Maximum());
+}
+
+// The range a zoom gives an axis: the values under the rectangle. Once the
+// rectangle covers less than two neighbouring doubles can tell apart, the
+// axis keeps the narrowest span the doubles hold (an axis of one value would
+// be widened around it for drawing).
 std::pair<double, double> NarrowedRange(double shownMinimum, double shownMaximum, double low, double high)
 {
-    if (!(shownMaximum > shownMinimum))
-        return {low, high};
-    low = std::clamp(low, shownMinimum, shownMaximum);
-    high = std::clamp(high, shownMinimum, shownMaximum);
-    if (high > low)
+    if (high > low || !(shownMaximum > shownMinimum))
         return {low, high};
     if (low < shownMaximum)
         return {low, std::nextafter(low, shownMaximum)};
@@ -113,8 +123,8 @@ void ZoomAxesTo(const TZoomState::Axes& axes, const TAxisMaps& maps, QPoint from
     for (AxisPosition position : AxisPositions) {
         TChartAxis& axis = *axes[position];
         const TAxisMap& map = maps[position];
-        const double a = axis.Horizontal ? map.ToValue(from.x()) : map.ToValue(from.y());
-        const double b = axis.Horizontal ? map.ToValue(to.x()) : map.ToValue(to.y());
+        const double a = CornerValue(map, axis.Horizontal ? from.x() : from.y());
+        const double b = CornerValue(map, axis.Horizontal ? to.x() : to.y());
         const auto [minimum, maximum] = NarrowedRange(map.Minimum(), map.Maximum(), std::min(a, b), std::max(a, b));
         axis.SetMinMax(minimum, maximum);
     }

@@ -82,6 +82,19 @@ TEST_F(ZoomFixture, ZoomingDeeperNeverWidens)
     }
 }
 
+// The button may be released beyond the plot: the axes then take the values
+// under the whole rectangle, beyond the range shown.
+TEST_F(ZoomFixture, ARectangleBeyondThePlotTakesTheValuesThere)
+{
+    const TAxisMaps maps{TAxisMap(0, 100, 0, 100), TAxisMap(0, 1, 0, 100), TAxisMap(2, 3, 100, 0),
+                         TAxisMap(0, 1, 100, 0)};
+    ZoomAxesTo(axes, maps, QPoint(60, 50), QPoint(130, 120), zoom);
+    EXPECT_DOUBLE_EQ(bottom.Minimum, 60);
+    EXPECT_DOUBLE_EQ(bottom.Maximum, 130);
+    EXPECT_DOUBLE_EQ(left.Minimum, 1.8);
+    EXPECT_DOUBLE_EQ(left.Maximum, 2.5);
+}
+
 TEST_F(ZoomFixture, PanMovesTheRangeWithThePointer)
 {
     const TAxisMaps maps{TAxisMap(0, 100, 0, 200), TAxisMap(0, 1, 0, 200), TAxisMap(-10, 10, 100, 0),
