@@ -331,8 +331,20 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     const auto inGrid = [this](const QWidget* widget) {
         return widget == StringGrid1 || StringGrid1->isAncestorOf(widget);
     };
-    if (old == nullptr || now == nullptr || !inGrid(old) || inGrid(now) || now->window() != this || now == MainMenu1)
+    if (old == nullptr || now == nullptr)
         return;
+    if (inGrid(now)) {
+        GridLentToMenuBar = false;
+        return;
+    }
+    if (now == MainMenu1) {
+        GridLentToMenuBar = GridLentToMenuBar || inGrid(old);
+        return;
+    }
+    const bool leftGrid = inGrid(old) || (old == MainMenu1 && GridLentToMenuBar);
+    if (!leftGrid || now->window() != this)
+        return;
+    GridLentToMenuBar = false;
     // A click moves the focus before its press reaches the control clicked.
     const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
     StringGrid1->CommitEditor();

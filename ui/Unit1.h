@@ -105,6 +105,11 @@ private:
     bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
     void FillSteelCurvesMenu();
+
+    // The focus went from the grid to the menu bar, which holds it only
+    // while the keyboard works the menus: the grid counts as left only when
+    // the focus then goes on to another control of this window.
+    bool GridLentToMenuBar = false;
 };
 
 extern TForm1* Form1;

@@ -29,6 +29,7 @@ private slots:
     void buildButtonHasTheFocusAtStart();
     void menuBarFromTheGridRunsNoRebuild_data();
     void menuBarFromTheGridRunsNoRebuild();
+    void clickAfterTheMenuBarLeavesTheGrid();
     void menuShortcuts();
     void shortcutSaveFromTheGridWritesTheLastRebuild();
     void spinnersStepWithArrowKeysAndWheel_data();
@@ -218,6 +219,31 @@ void KeyboardTest::menuBarFromTheGridRunsNoRebuild()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QVERIFY2(InGrid(Focus()), qPrintable(FocusName()));
     QVERIFY(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()) != nullptr);
+}
+
+// Alt from an open cell editor, then a click on another control without
+// going back to the grid: the menu bar only held the focus meanwhile, so
+// the click leaves the grid as it would have without the Alt, committing
+// the cell and rebuilding the curve before the click's own work.
+void KeyboardTest::clickAfterTheMenuBarLeavesTheGrid()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(2, 0);
+    TypeToFocus(QStringLiteral("25"));
+    QWidget* editor = Focus();
+    QVERIFY(InGrid(editor) && editor != Form1->StringGrid1);
+    TapAlt(editor);
+    QCOMPARE(Focus(), static_cast<QWidget*>(Form1->MainMenu1));
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(FocusName(), QStringLiteral("Button1"));
+    QCOMPARE(Form1->StringGrid1->Cell(2, 0), QStringLiteral("25"));
+    QCOMPARE(Form1->Curve.CurveH[11], 25.0);
+    QCOMPARE(Form4->Series1->XValues[1], 25.0);
+    QVERIFY(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()) == nullptr);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
 void KeyboardTest::menuShortcuts()
