@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -65,32 +66,96 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 
 namespace {
 
-// The general layout of a value given as its significant digits: `scientific`
-// is what std::to_chars writes in scientific form, already rounded to the
-// digits wanted. Rounding first and choosing the layout after means
-// 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
-std::string GeneralLayout(std::string_view scientific, char decimalSeparator)
+// A finite nonzero value as its significant digits (no trailing zeros) and
+// the decimal exponent of the first.
+struct Decimal {
+    bool Negative = false;
+    char Digits[24] = {};
+    int Count = 0;
+    int Exponent = 0;
+};
+
+// Reads what std::to_chars writes in scientific form.
+Decimal ScientificDigits(std::string_view scientific)
 {
+    Decimal decimal;
     std::size_t pos = 0;
-    const bool negative = scientific[pos] == '-';
-    if (negative)
+    decimal.Negative = scientific[pos] == '-';
+    if (decimal.Negative)
         ++pos;
     const std::size_t ePos = scientific.find('e');
-    // At most 17 significant digits come in; the text is laid out in a
-    // buffer on the stack, since the memo and the grid format many values
-    // per build.
-    char digits[32];
-    int digitCount = 0;
     for (std::size_t i = pos; i < ePos; ++i) {
         if (IsDigit(scientific[i]))
-            digits[digitCount++] = scientific[i];
+            decimal.Digits[decimal.Count++] = scientific[i];
     }
-    while (digitCount > 1 && digits[digitCount - 1] == '0')
-        --digitCount;
-    int exponent = 0;
+    while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+        --decimal.Count;
     std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+'), scientific.data() + scientific.size(),
-                    exponent);
+                    decimal.Exponent);
+    return decimal;
+}
 
+Decimal ShortestDigits(double value)
+{
+    // Without a precision, to_chars gives the shortest digits that read back
+    // as the same double (up to 17).
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// The value rounded correctly (an exact tie to the even digit, as the
+// C library rounds) to `wanted` significant digits, 1..15.
+//
+// Asking to_chars for a precision is several times slower than asking it
+// for the shortest digits, and for a normal double the shortest digits S
+// decide the rounding: were a rounding boundary B (a digit string of
+// wanted + 1 digits ending in 5) strictly between the value and S, B would
+// read back as the same double and be shorter than S or, as long, nearer
+// the value, and S would not be the shortest. So rounding S gives the
+// answer unless S is B itself, which only the exact digits can settle. A
+// subnormal's shortest digits are too few to say anything.
+Decimal RoundedDigits(double value, int wanted)
+{
+    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+        Decimal decimal = ShortestDigits(value);
+        if (decimal.Count <= wanted)
+            return decimal;
+        const bool onBoundary = decimal.Count == wanted + 1 && decimal.Digits[wanted] == '5';
+        if (!onBoundary) {
+            const bool up = decimal.Digits[wanted] >= '5';
+            decimal.Count = wanted;
+            if (up) {
+                int i = wanted - 1;
+                while (i >= 0 && decimal.Digits[i] == '9')
+                    decimal.Digits[i--] = '0';
+                if (i >= 0) {
+                    ++decimal.Digits[i];
+                } else {
+                    decimal.Digits[0] = '1';
+                    ++decimal.Exponent;
+                }
+            }
+            while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+                --decimal.Count;
+            return decimal;
+        }
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, wanted - 1);
+    return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// The general layout of a value given as its significant digits, already
+// rounded to the digits wanted. Rounding first and choosing the layout after
+// means 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
+std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
+{
+    const char* const digits = decimal.Digits;
+    const int digitCount = decimal.Count;
+    const int exponent = decimal.Exponent;
+    // The text is laid out in a buffer on the stack, since the memo and the
+    // grid format many values per build.
     char text[64];
     char* out = text;
     const auto put = [&out](const char* from, int count) {
@@ -101,7 +166,7 @@ std::string GeneralLayout(std::string_view scientific, char decimalSeparator)
         for (int i = 0; i < count; ++i)
             *out++ = '0';
     };
-    if (negative)
+    if (decimal.Negative)
         *out++ = '-';
     if (exponent < -4 || exponent >= kSignificantDigits) {
         *out++ = digits[0];
@@ -151,9 +216,7 @@ std::string FormatSignificant(double value, int significantDigits, char decimalS
         return special;
     const int digits =
         significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
-    return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
+    return GeneralLayout(RoundedDigits(value, digits), decimalSeparator);
 }
 
 std::string FormatGeneral(double value, char decimalSeparator)
@@ -165,17 +228,47 @@ std::string FormatExact(double value, char decimalSeparator)
 {
     if (std::string special = SpecialText(value); !special.empty())
         return special;
-    // Without a precision, to_chars gives the shortest digits that read back
-    // as the same double (up to 17).
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return GeneralLayout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimalSeparator);
+    return GeneralLayout(ShortestDigits(value), decimalSeparator);
 }
 
 std::string WholeNumberText(std::int64_t value)
 {
     return FormatGeneral(static_cast<double>(value), '.');
 }
+
+namespace {
+
+// Most fields hold a few digits: 0,16 or 139,5. Their digits as a whole
+// number are exact in a double, and so is a power of ten up to 1E22, so one
+// multiplication or division, rounded correctly as every IEEE operation is,
+// gives the correctly rounded value without the general converter.
+std::optional<double> ExactlyRepresentableQuotient(std::string_view integerDigits, std::string_view fractionDigits,
+                                                   long long exponent)
+{
+    constexpr int kExactDigits = 15;  // 10^15 < 2^53
+    constexpr int kExactPowers = 22;  // 10^22 = 5^22 * 2^22 and 5^22 < 2^53
+    static constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    for (const std::string_view digits : {integerDigits, fractionDigits}) {
+        for (const char c : digits) {
+            if (significant == 0 && c == '0')
+                continue;
+            if (++significant > kExactDigits)
+                return std::nullopt;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    const long long power = exponent - static_cast<long long>(fractionDigits.size());
+    if (power < -kExactPowers || power > kExactPowers)
+        return std::nullopt;
+    const auto whole = static_cast<double>(mantissa);
+    return power >= 0 ? whole * kPowersOfTen[power] : whole / kPowersOfTen[-power];
+}
+
+}  // namespace
 
 double ParseFloat(std::string_view text, char decimalSeparator)
 {
@@ -229,6 +322,10 @@ double ParseFloat(std::string_view text, char decimalSeparator)
                          fractionDigits.find_first_not_of('0') == std::string_view::npos;
     if (allZero)
         return negative ? -0.0 : 0.0;
+
+    if (const std::optional<double> quick = ExactlyRepresentableQuotient(integerDigits, fractionDigits, exponent)) {
+        return negative ? -*quick : *quick;
+    }
 
     // The converter only knows the C syntax, so it gets a normalised copy:
     // a point as separator and no plus sign. It rounds correctly. The copy

@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1.0 / 3.0, ',', "0,333333333333333"}, FormatCase{2.0 / 3.0, ',', "0,666666666666667"},
         FormatCase{0.1 + 0.2, ',', "0,3"}, FormatCase{123456789012345.6, ',', "123456789012346"},
         FormatCase{102.57747154594767, '.', "102.577471545948"},
+        // Values whose shortest digits end in a 5 just past the fifteenth:
+        // the double's exact value decides the rounding, either way.
+        FormatCase{4.765946971628985, ',', "4,76594697162898"}, FormatCase{3.548790441871845, '.', "3.54879044187184"},
+        FormatCase{-3.893492007561025, ',', "-3,89349200756102"},
+        FormatCase{3.667163208255975, ',', "3,66716320825598"}, FormatCase{2.018537319347815, ',', "2,01853731934782"},
         // The fixed layout reaches down to 0.0001 ...
         FormatCase{0.0001, ',', "0,0001"}, FormatCase{0.00012345, ',', "0,00012345"},
         FormatCase{-0.0001, '.', "-0.0001"},

@@ -40,6 +40,11 @@ TEST(FormatSignificant, RoundsToTheDigitsAndKeepsTheGeneralLayout)
     EXPECT_EQ(FormatSignificant(0.0000123456, 5, '.'), "1.2346E-5");
     EXPECT_EQ(FormatSignificant(-0.0, 5, ','), "0");
     EXPECT_EQ(FormatSignificant(1.5, 1, '.'), "2");
+    // On a rounding boundary of its shortest digits the exact value decides:
+    // 2.675 is a little below, 1.00005 a little above, 0.125 exactly on it.
+    EXPECT_EQ(FormatSignificant(2.675, 3, ','), "2,67");
+    EXPECT_EQ(FormatSignificant(1.00005, 5, ','), "1,0001");
+    EXPECT_EQ(FormatSignificant(0.125, 2, '.'), "0.12");
     // Beyond the general format's own digits it is the general format.
     EXPECT_EQ(FormatSignificant(0.1 + 0.2, 40, '.'), FormatGeneral(0.1 + 0.2, '.'));
 }
