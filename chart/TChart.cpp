@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -188,7 +189,12 @@ void TChart::mouseMoveEvent(QMouseEvent* event)
 {
     SwallowErrors([&] {
         const QPoint at = event->position().toPoint();
-        const TChartLayout& layout = HoverLayout();
+        // A drag repaints the chart whole at every move, so the picture kept
+        // for moves that change only the readout would be painted in vain.
+        std::optional<TChartLayout> dragLayout;
+        if (event->buttons() != Qt::NoButton)
+            dragLayout = Layout();
+        const TChartLayout& layout = dragLayout ? *dragLayout : HoverLayout();
         const bool inside = layout.Plot.contains(at);
         if (inside || ReadoutShown) {
             ReadoutAt = at;
