@@ -55,7 +55,7 @@ inline constexpr MessageText DiskFull{"disk full", "на диске нет ме�
 inline constexpr MessageText CannotReplace{"cannot replace", "прежний файл не удаётся заменить новым"};
 inline constexpr MessageText WriteIncomplete{"write incomplete",
                                              "данные не удалось записать полностью; возможно, на диске нет места"};
-inline constexpr MessageText NameTooLong{"name too long", "имя файла слишком длинное для файловой системы"};
+inline constexpr MessageText NameTooLong{"name too long", "имя файла или папки слишком длинное для файловой системы"};
 inline constexpr MessageText ReadOnlyFileSystem{"read-only file system", "файловая система доступна только для чтения"};
 inline constexpr MessageText FolderNotEnterable{"folder not enterable", "нет доступа к папке «{folder}»"};
 inline constexpr MessageText FileNotFound{"file not found", "файл не найден"};
@@ -74,7 +74,7 @@ inline constexpr MessageText ValueNotFinite{"value not finite",
                                             "значение {name} {point} равно {value}, а допустимы только конечные числа"};
 inline constexpr MessageText ValueBeyondRange{
     "value beyond the range",
-    "значение {name} {point} записалось бы как {text}, а это больше наибольшего допустимого числа"};
+    "значение {name} {point} записалось бы как {text}, а это по модулю больше наибольшего допустимого числа"};
 // Where a value of a whole curve sits, as the user sees it in the table:
 // entry n + k in column k + 1, entry n - k in that column's mirror image.
 inline constexpr MessageText PointInColumn{"point in column", "в столбце {column} таблицы"};

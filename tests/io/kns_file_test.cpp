@@ -204,9 +204,10 @@ TEST_F(KnsFileFixture, RefusedSaveLeavesEverythingAsItWas)
         {"parent is a regular file", "plain/a.kns", [&](const QDir& d) { WriteAll(d.filePath("plain"), old); },
          "не папка"},
         {"missing folder", "missing/deeper/a.kns", [](const QDir&) {}, "не существует"},
-        {"name too long", QString(300, QLatin1Char('a')) + ".kns", [](const QDir&) {}, "имя файла слишком длинное"},
+        {"name too long", QString(300, QLatin1Char('a')) + ".kns", [](const QDir&) {},
+         "имя файла или папки слишком длинное"},
         {"folder name too long", QString(300, QLatin1Char('b')) + "/a.kns", [](const QDir&) {},
-         "имя файла слишком длинное"},
+         "имя файла или папки слишком длинное"},
         {"target is a folder", "sub.kns",
          [&](const QDir& d) {
              d.mkdir("sub.kns");
@@ -400,7 +401,7 @@ TEST_F(KnsFileFixture, RefusedLoadLeavesTheBufferAndNamesTheFile)
         {"largest double in H, column 3",
          [&](const QString& p) { WriteAll(p, image([](FileImage& i) { i.h[7] = DBL_MAX; })); },
          "значение H в столбце 3 таблицы записалось бы как 1.79769313486232E308"},
-        {"name too long", nullptr, "имя файла слишком длинное"},
+        {"name too long", nullptr, "имя файла или папки слишком длинное"},
         {"NaN in H entry 0", [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.h[0] = nan; })); }, "NAN"},
         {"INF in B entry 2n", [&](const QString& p) { WriteAll(p, image([&](FileImage& i) { i.b[10] = inf; })); },
          "INF"},
