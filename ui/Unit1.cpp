@@ -47,11 +47,6 @@ double ParseField(const QLineEdit* edit)
 class CharacteristicsSink final : public magcirc::BuildSink {
 public:
     CharacteristicsSink(TForm2& chartWindow, Memo& memo) : ChartWindow(chartWindow), Log(memo) {}
-    CharacteristicsSink(const CharacteristicsSink&) = delete;
-    CharacteristicsSink& operator=(const CharacteristicsSink&) = delete;
-    // A build that stops between its memo lines and showing the chart still
-    // leaves the lines it handed over.
-    ~CharacteristicsSink() override { Log.AppendLines(MemoLines); }
 
     void ClearSeries(magcirc::CharacteristicsSeries series) override { ChartWindow.Series(series)->ClearPoints(); }
     void AddPoint(magcirc::CharacteristicsSeries series, double x, double y) override
@@ -78,7 +73,9 @@ private:
 // the event loop runs again, and no other press can arrive before that.
 class PressDropper final : public QObject {
 public:
-    PressDropper()
+    // Owned by the application, so that it goes with it should the event
+    // loop never run again.
+    PressDropper() : QObject(qApp)
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
