@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ScreenReader.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -17,19 +18,55 @@ namespace {
 // name to the label relation; the three direction boxes would all be called
 // "Вниз" and the colour pickers "clGreen". Ours are named by what they
 // choose, and their text is their value.
+// Like Qt's own combo box interface, it opens the list on request and has
+// the list among its children, where the screen reader finds the items.
 class NamedComboBox final : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override
     {
-        const auto* box = static_cast<const QComboBox*>(widget());
         if (kind == QAccessible::Value)
-            return box->currentText();
-        if (kind == QAccessible::Name && !box->accessibleName().isEmpty())
-            return box->accessibleName();
+            return Box()->currentText();
+        if (kind == QAccessible::Name && !Box()->accessibleName().isEmpty())
+            return Box()->accessibleName();
         return QAccessibleWidget::text(kind);
     }
+
+    // The list lives in a popup window of its own, which the widget's
+    // children leave out; it comes after them.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(Box()->view());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child != nullptr && child->object() == Box()->view())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != showMenuAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (Box()->view()->isVisible())
+            Box()->hidePopup();
+        else
+            Box()->showPopup();
+    }
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
 QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObject* object)

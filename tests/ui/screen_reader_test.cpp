@@ -3,6 +3,7 @@
 // unit, the labels tied to the fields they name, the pictures and the charts
 // described.
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSet>
@@ -22,6 +23,7 @@ private slots:
     void fieldsAreNamedWithTheirUnits();
     void labelsNameTheirFields();
     void picturesAndChartsAreDescribed();
+    void choiceBoxesOpenTheirListOnRequest();
 };
 
 namespace {
@@ -171,4 +173,31 @@ void ScreenReaderTest::picturesAndChartsAreDescribed()
 }
 
 QTEST_MAIN(ScreenReaderTest)
+// A screen reader user opens a direction or colour box by its action and
+// finds the choices in the list the box has among its children.
+void ScreenReaderTest::choiceBoxesOpenTheirListOnRequest()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    for (QComboBox* box : std::initializer_list<QComboBox*>{Form1->ComboBox2, Form1->ColorBox4}) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(box);
+        QAccessibleActionInterface* actions = field->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+
+        QAccessibleInterface* list = field->child(field->childCount() - 1);
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->object(), static_cast<QObject*>(box->view()));
+        QCOMPARE(field->indexOfChild(list), field->childCount() - 1);
+
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(box->view()->isVisible());
+        QVERIFY(!list->state().invisible);
+        QVERIFY(list->childCount() >= box->count());
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(field->text(QAccessible::Name), box->accessibleName());
+    }
+}
+
 #include "screen_reader_test.moc"
