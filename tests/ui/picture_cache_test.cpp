@@ -163,8 +163,10 @@ void PictureCacheTest::deferredIconHasThePixelsOfTheDecodedOne()
             }
             QVERIFY2(ours == theirs, qPrintable(where));
         }
-    // A copy shares what the first one decoded, and shows the same.
-    const QIcon copy = deferred;
+    // A copy that is changed takes an engine of its own (a clone, which the
+    // engine ignores the added picture in), and shows the same.
+    QIcon copy = deferred;
+    copy.addPixmap(QPixmap(7, 7));
     QCOMPARE(copy.pixmap(32).toImage(), decoded.pixmap(32).toImage());
 }
 
