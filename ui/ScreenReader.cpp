@@ -77,31 +77,20 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
     return nullptr;
 }
 
-// One branch's fields, the labels that name them and its pictures.
-struct BranchWidgets {
+// What a branch has beyond the window's own table of it: the labels that
+// name its fields and the fields no rule of the schematic reads.
+struct BranchExtras {
     QLabel* GapLabel;
-    FlatEdit* Gap;
     QLabel* LengthLabel;
     FlatEdit* Length;
     QLabel* SectionLabel;
     FlatEdit* Section;
     QLabel* MmfLabel;
-    FlatEdit* Mmf;
     QLabel* DirectionLabel;
-    EditableCombo* Direction;
     QLabel* WeightLabel;
     FlatEdit* Weight;
     UpDown* WeightSpinner;
     ColorPicker* Colour;
-    PictureBox* PlainLeg;
-    PictureBox* GappedLeg;
-    PictureBox* Coil;
-    PictureBox* CurrentRight;
-    PictureBox* CurrentLeft;
-    PictureBox* MmfUp;
-    PictureBox* MmfDown;
-    PictureBox* FluxDown;
-    PictureBox* FluxUp;
 };
 
 // The pattern with the branch number in place of %1 (every %1 of it).
@@ -117,25 +106,25 @@ void Describe(QWidget* widget, const QString& name, const QString& description =
         widget->setAccessibleDescription(description);
 }
 
-void DescribeBranch(const BranchWidgets& w, int k)
+void DescribeBranch(const TForm1::BranchWidgets& w, const BranchExtras& x, int k)
 {
-    w.GapLabel->setBuddy(w.Gap);
-    w.LengthLabel->setBuddy(w.Length);
-    w.SectionLabel->setBuddy(w.Section);
-    w.MmfLabel->setBuddy(w.Mmf);
-    w.DirectionLabel->setBuddy(w.Direction);
-    w.WeightLabel->setBuddy(w.Weight);
+    x.GapLabel->setBuddy(w.GapEdit);
+    x.LengthLabel->setBuddy(x.Length);
+    x.SectionLabel->setBuddy(x.Section);
+    x.MmfLabel->setBuddy(w.MmfEdit);
+    x.DirectionLabel->setBuddy(w.Direction);
+    x.WeightLabel->setBuddy(x.Weight);
 
-    Describe(w.Gap, ForBranch("Воздушный зазор δL%1, мм", k));
-    Describe(w.Length, ForBranch("Длина L%1, м", k));
-    Describe(w.Section, ForBranch("Сечение S%1, см²", k));
-    Describe(w.Mmf, ForBranch("МДС F%1, А", k));
+    Describe(w.GapEdit, ForBranch("Воздушный зазор δL%1, мм", k));
+    Describe(x.Length, ForBranch("Длина L%1, м", k));
+    Describe(x.Section, ForBranch("Сечение S%1, см²", k));
+    Describe(w.MmfEdit, ForBranch("МДС F%1, А", k));
     Describe(w.Direction, ForBranch("Направление потока Ф%1", k));
     // The typing goes to the box's line edit, which has the focus then.
     Describe(w.Direction->lineEdit(), ForBranch("Направление потока Ф%1", k));
-    Describe(w.Weight, ForBranch("Коэффициент K%1", k));
-    Describe(w.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
-    Describe(w.Colour, ForBranch("Цвет графика Ф%1(Um)", k));
+    Describe(x.Weight, ForBranch("Коэффициент K%1", k));
+    Describe(x.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
+    Describe(x.Colour, ForBranch("Цвет графика Ф%1(Um)", k));
 
     Describe(w.PlainLeg, ForBranch("Стержень %1 без зазора", k),
              ForBranch("Участок стержня ветви %1 без воздушного зазора: края стержня и средняя линия", k));
@@ -166,19 +155,43 @@ void InstallAccessibleInterfaces()
 
 void DescribeMainWindow(TForm1& f)
 {
-    const std::array<BranchWidgets, 3> branches{{
-        {f.Label_dL1,   f.Edit4,     f.Label_L1, f.Edit_L1, f.Label_S1, f.Edit_S1,   f.Label_F1, f.Edit_F1,
-         f.Label_Flux1, f.ComboBox1, f.Label_K1, f.Edit1,   f.UpDown2,  f.ColorBox1, f.Image4,   f.Image5,
-         f.Image3,      f.Image18,   f.Image19,  f.Image20, f.Image21,  f.Image12,   f.Image13},
-        {f.Label_dL2,   f.Edit5,     f.Label_L2, f.Edit_L2, f.Label_S2, f.Edit_S2,   f.Label_F2, f.Edit_F2,
-         f.Label_Flux2, f.ComboBox2, f.Label_K2, f.Edit2,   f.UpDown3,  f.ColorBox2, f.Image6,   f.Image7,
-         f.Image11,     f.Image22,   f.Image23,  f.Image24, f.Image25,  f.Image14,   f.Image15},
-        {f.Label_dL3,   f.Edit6,     f.Label_L3, f.Edit_L3, f.Label_S3, f.Edit_S3,   f.Label_F3, f.Edit_F3,
-         f.Label_Flux3, f.ComboBox3, f.Label_K3, f.Edit3,   f.UpDown4,  f.ColorBox3, f.Image8,   f.Image9,
-         f.Image10,     f.Image26,   f.Image27,  f.Image28, f.Image29,  f.Image16,   f.Image17},
+    const std::array<BranchExtras, magcirc::kBranchCount> extras{{
+        {.GapLabel = f.Label_dL1,
+         .LengthLabel = f.Label_L1,
+         .Length = f.Edit_L1,
+         .SectionLabel = f.Label_S1,
+         .Section = f.Edit_S1,
+         .MmfLabel = f.Label_F1,
+         .DirectionLabel = f.Label_Flux1,
+         .WeightLabel = f.Label_K1,
+         .Weight = f.Edit1,
+         .WeightSpinner = f.UpDown2,
+         .Colour = f.ColorBox1},
+        {.GapLabel = f.Label_dL2,
+         .LengthLabel = f.Label_L2,
+         .Length = f.Edit_L2,
+         .SectionLabel = f.Label_S2,
+         .Section = f.Edit_S2,
+         .MmfLabel = f.Label_F2,
+         .DirectionLabel = f.Label_Flux2,
+         .WeightLabel = f.Label_K2,
+         .Weight = f.Edit2,
+         .WeightSpinner = f.UpDown3,
+         .Colour = f.ColorBox2},
+        {.GapLabel = f.Label_dL3,
+         .LengthLabel = f.Label_L3,
+         .Length = f.Edit_L3,
+         .SectionLabel = f.Label_S3,
+         .Section = f.Edit_S3,
+         .MmfLabel = f.Label_F3,
+         .DirectionLabel = f.Label_Flux3,
+         .WeightLabel = f.Label_K3,
+         .Weight = f.Edit3,
+         .WeightSpinner = f.UpDown4,
+         .Colour = f.ColorBox3},
     }};
-    for (int k = 1; k <= 3; ++k)
-        DescribeBranch(branches[std::size_t(k - 1)], k);
+    for (std::size_t i = 0; i < extras.size(); ++i)
+        DescribeBranch(f.Branches[i], extras[i], int(i) + 1);
 
     f.Label40->setBuddy(f.Edit7);
     f.Label42->setBuddy(f.StringGrid1);

@@ -11,6 +11,7 @@ class TForm4;
 // as while the widget is being built, and keeps it.
 void InstallAccessibleInterfaces();
 
+// Reads the window's table of branches, which must be filled by then.
 void DescribeMainWindow(TForm1& window);
 void DescribeCharacteristicsChart(TForm2& window);
 void DescribeCurveChart(TForm4& window);

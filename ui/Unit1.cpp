@@ -116,25 +116,6 @@ private:
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setupUi(this);
-    FitLabelsToText(this);
-    DescribeMainWindow(*this);
-    Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
-    // The built-in texts are written with a comma; under a point locale they
-    // would not parse, so they take the user's separator before any rule
-    // reads them.
-    for (FlatEdit* edit : GroupBox3->findChildren<FlatEdit*>())
-        edit->setText(WithUserSeparator(edit->text()));
-    UpDown1->Attach(Edit7);
-    UpDown2->Attach(Edit1);
-    UpDown3->Attach(Edit2);
-    UpDown4->Attach(Edit3);
-    // A fixed client area of 848 x 530 below the menu bar.
-    setFixedSize(848, 530 + menuBar()->sizeHint().height());
-    move(43, 87);
-    // The first stop of the focus order has the focus when the window first
-    // comes up, so Enter or Space right away builds.
-    Button1->setFocus();
-
     Branches = {{
         {.GapEdit = Edit4,
          .PlainLeg = Image4,
@@ -173,6 +154,24 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
          .FluxDown = Image16,
          .FluxUp = Image17},
     }};
+    FitLabelsToText(this);
+    DescribeMainWindow(*this);
+    Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
+    // The built-in texts are written with a comma; under a point locale they
+    // would not parse, so they take the user's separator before any rule
+    // reads them.
+    for (FlatEdit* edit : GroupBox3->findChildren<FlatEdit*>())
+        edit->setText(WithUserSeparator(edit->text()));
+    UpDown1->Attach(Edit7);
+    UpDown2->Attach(Edit1);
+    UpDown3->Attach(Edit2);
+    UpDown4->Attach(Edit3);
+    // A fixed client area of 848 x 530 below the menu bar.
+    setFixedSize(848, 530 + menuBar()->sizeHint().height());
+    move(43, 87);
+    // The first stop of the focus order has the focus when the window first
+    // comes up, so Enter or Space right away builds.
+    Button1->setFocus();
 
     connect(Edit4, &QLineEdit::textChanged, this, &TForm1::Edit4Change);
     connect(Edit5, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
