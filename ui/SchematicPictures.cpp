@@ -12,9 +12,7 @@ void ShowSchematicPictures(QWidget& schematicGroup, PictureBox& formula)
     for (const magcirc::SchematicPicture& entry : magcirc::kSchematicPictures) {
         const QString name = QString::fromUtf8(entry.objectName.data(), qsizetype(entry.objectName.size()));
         if (auto* box = schematicGroup.findChild<PictureBox*>(name, Qt::FindDirectChildrenOnly))
-            // Of the pictures that share a place only the one the entries
-            // call for is shown, so most are never decoded.
-            box->SetImage([image = entry.image] { return magcirc::SchematicImagePicture(image); },
+            box->SetImage(magcirc::SchematicImagePicture(entry.image),
                           [image = entry.image] { return magcirc::SchematicImagePicture(image, 2); });
     }
     // The schematic's group box covers the right end of the formula's box;

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What start-up leaves for later must look exactly as if it had been done at
-// once: the formula kept as a bitmap, the schematic's pictures decoded when
-// first shown, the program's icon decoded when first asked for. Built twice,
-// for a plain screen and for one of twice the density (a 200 % desktop).
+// once: the formula kept as a bitmap, the program's icon decoded when first
+// asked for. Built twice, for a plain screen and for one of twice the
+// density (a 200 % desktop).
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
-#include <stdexcept>
 
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/desktop/Desktop.h"
 #include "ui/pictures/formula_drawing.h"
-#include "ui/pictures/schematic_catalogue.h"
 
 class PictureCacheTest : public QObject {
     Q_OBJECT
@@ -22,8 +20,6 @@ class PictureCacheTest : public QObject {
 private slots:
     void screenHasTheDensityAskedFor();
     void keptFormulaHasThePixelsOfOneDrawnDirectly();
-    void laterDecodedPicturesHaveThePixelsOfDecodedOnes();
-    void hiddenPicturesAreNotDecodedUntilShown();
     void deferredIconHasThePixelsOfTheDecodedOne();
 };
 
@@ -39,20 +35,6 @@ QImage Shown(QWidget& widget)
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
-
-// Two boxes side by side on one window, so that both are painted alike.
-struct TwoBoxes {
-    QWidget window;
-    PictureBox* first = new PictureBox(&window);
-    PictureBox* second = new PictureBox(&window);
-
-    explicit TwoBoxes(QSize size)
-    {
-        window.resize(2 * size.width() + 30, size.height() + 20);
-        first->setGeometry(QRect(QPoint(10, 10), size));
-        second->setGeometry(QRect(QPoint(size.width() + 20, 10), size));
-    }
-};
 
 }  // namespace
 
@@ -87,50 +69,6 @@ void PictureCacheTest::keptFormulaHasThePixelsOfOneDrawnDirectly()
     QCOMPARE(fromKept.devicePixelRatio(), qreal(MAGCIRC_TEST_SCALE));
     QCOMPARE(fromKept, Shown(direct));
     QCOMPARE(kept.RenderedDrawing().devicePixelRatio(), qreal(MAGCIRC_TEST_SCALE));
-}
-
-void PictureCacheTest::laterDecodedPicturesHaveThePixelsOfDecodedOnes()
-{
-    for (const magcirc::SchematicImage image :
-         {magcirc::SchematicImage::Core, magcirc::SchematicImage::Coil3, magcirc::SchematicImage::FluxUp}) {
-        TwoBoxes boxes(magcirc::SchematicImageSize(image));
-        boxes.first->SetImage(magcirc::SchematicImagePicture(image),
-                              [image] { return magcirc::SchematicImagePicture(image, 2); });
-        boxes.second->SetImage([image] { return magcirc::SchematicImagePicture(image); },
-                               [image] { return magcirc::SchematicImagePicture(image, 2); });
-        QCOMPARE(Shown(*boxes.second), Shown(*boxes.first));
-        QCOMPARE(boxes.second->Image(), boxes.first->Image());
-    }
-    // A source that fails leaves the box empty, as the box of no picture.
-    TwoBoxes boxes(QSize(20, 20));
-    boxes.second->SetImage([]() -> QImage { throw std::runtime_error("damaged"); }, {});
-    QCOMPARE(Shown(*boxes.second), Shown(*boxes.first));
-    QVERIFY(boxes.second->Image().isNull());
-}
-
-void PictureCacheTest::hiddenPicturesAreNotDecodedUntilShown()
-{
-    TwoBoxes boxes(QSize(40, 20));
-    int decoded = 0;
-    const auto source = [&decoded] {
-        ++decoded;
-        QImage image(40, 20, QImage::Format_RGB888);
-        image.fill(Qt::blue);
-        return image;
-    };
-    boxes.first->SetImage(source, {});
-    boxes.first->SetVisible(false);
-    boxes.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&boxes.window));
-    boxes.window.repaint();
-    QCOMPARE(decoded, 0);
-
-    boxes.first->SetVisible(true);
-    boxes.first->repaint();
-    QCOMPARE(Shown(*boxes.first).pixelColor(QPoint(5, 5) * MAGCIRC_TEST_SCALE), QColor(Qt::blue));
-    boxes.first->repaint();
-    QCOMPARE(boxes.first->Image().size(), QSize(40, 20));
-    QCOMPARE(decoded, 1);
 }
 
 void PictureCacheTest::deferredIconHasThePixelsOfTheDecodedOne()

@@ -12,36 +12,15 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 void PictureBox::SetImage(const QImage& image, std::function<QImage()> doubleDensity)
 {
     Picture = image;
-    PictureSource = nullptr;
     DoubleDensitySource = std::move(doubleDensity);
     DoubleDensity = QImage();
     update();
 }
 
-void PictureBox::SetImage(std::function<QImage()> image, std::function<QImage()> doubleDensity)
-{
-    SetImage(QImage(), std::move(doubleDensity));
-    PictureSource = std::move(image);
-}
-
-const QImage& PictureBox::Image() const
-{
-    if (PictureSource) {
-        // Asked for from a painter as often as not, where no error may go.
-        try {
-            Picture = PictureSource();
-        } catch (...) {
-            Picture = QImage();
-        }
-        PictureSource = nullptr;
-    }
-    return Picture;
-}
-
 const QImage& PictureBox::ImageFor(qreal devicePixelRatio)
 {
     if (devicePixelRatio <= 1 || !DoubleDensitySource)
-        return Image();
+        return Picture;
     if (DoubleDensity.isNull()) {
         // A painter is no place for an error: should the sharper picture be
         // unusable, the box keeps showing the ordinary one, enlarged.
@@ -49,7 +28,7 @@ const QImage& PictureBox::ImageFor(qreal devicePixelRatio)
             DoubleDensity = DoubleDensitySource();
         } catch (...) {
             DoubleDensitySource = nullptr;
-            return Image();
+            return Picture;
         }
     }
     return DoubleDensity;

@@ -22,13 +22,8 @@ public:
     // screens of twice the density: asked for once, when such a screen first
     // paints the box, and shown at the same layout size.
     void SetImage(const QImage& image, std::function<QImage()> doubleDensity = {});
-    // The same, with the image itself asked for only when the box is first
-    // painted or its image asked for: a box hidden until the entries call
-    // for it costs nothing to decode before then. Should the source throw,
-    // the box shows nothing.
-    void SetImage(std::function<QImage()> image, std::function<QImage()> doubleDensity);
     void SetDrawing(Drawing drawing);
-    const QImage& Image() const;
+    const QImage& Image() const { return Picture; }
     // The image painted on a device of this pixel ratio.
     const QImage& ImageFor(qreal devicePixelRatio);
 
@@ -43,8 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    mutable QImage Picture;
-    mutable std::function<QImage()> PictureSource;
+    QImage Picture;
     std::function<QImage()> DoubleDensitySource;
     QImage DoubleDensity;
     Drawing Draw;
