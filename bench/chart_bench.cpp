@@ -18,7 +18,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,57 @@ void PaintPeer(benchmark::State& state)
     }
 }
 BENCHMARK(PaintPeer)->Name("PaintCharacteristicsChartQCustomPlot")->Unit(benchmark::kMicrosecond);
+
+// Processor time of this thread, in microseconds: a moment the machine
+// spends elsewhere counts for neither chart.
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Both charts painted in turn in every iteration, so that a change in the
+// machine's speed during the run weighs on both alike: the counters are each
+// chart's median paint in the run and the ratio of ours to the peer's.
+void PaintRatio(benchmark::State& state)
+{
+    const auto window = FilledWindow();
+    const TChart& chart = *window->Chart1;
+    QCustomPlot plot;
+    SetUpPeer(plot, chart);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ours;
+    std::vector<double> peer;
+    for (auto _ : state) {
+        const double start = ThreadMicroseconds();
+        {
+            QPainter painter(&image);
+            RenderChart(painter, chart, chart.rect());
+        }
+        const double between = ThreadMicroseconds();
+        {
+            QCPPainter painter(&image);
+            plot.toPainter(&painter, image.width(), image.height());
+        }
+        const double end = ThreadMicroseconds();
+        benchmark::DoNotOptimize(image.constBits());
+        ours.push_back(between - start);
+        peer.push_back(end - between);
+    }
+    const double oursMedian = Median(ours);
+    const double peerMedian = Median(peer);
+    state.counters["ours_us"] = oursMedian;
+    state.counters["peer_us"] = peerMedian;
+    state.counters["ratio"] = oursMedian / peerMedian;
+}
+BENCHMARK(PaintRatio)->Name("PaintCharacteristicsChartAgainstQCustomPlot")->Unit(benchmark::kMicrosecond);
 
 void PaintCurveChart(benchmark::State& state)
 {
