@@ -48,9 +48,12 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     sink.AddPoint(AbscissaLine, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
     sink.AddPoint(AbscissaLine, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
 
+    // One lookup serves the walk and the probes: it notes once per build
+    // which tables never fall.
+    const BranchFluxLookup lookup(branches, last);
     double fluxExtent = ComputeFluxExtent(branches, last);
     fluxExtent =
-        BuildSummedCharacteristic(branches, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
+        BuildSummedCharacteristic(branches, lookup, last, parameters.Weight, fluxExtent, [&](const SummedPoint& point) {
             if (drawn(Sum))
                 sink.AddPoint(Sum, point.Um, point.SummedFlux);
         });
@@ -58,7 +61,6 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
 
-    const BranchFluxLookup lookup(branches, last);
     for (const double probe : kProbeVoltages) {
         sink.AppendMemoLine(FormatGeneral(lookup.At(kProbedBranch, probe), decimalSeparator));
     }

@@ -75,23 +75,30 @@ struct Decimal {
     int Exponent = 0;
 };
 
-// Reads what std::to_chars writes in scientific form.
+// Reads what std::to_chars writes in scientific form: an optional minus, one
+// digit, optionally a point and more digits, then 'e', a sign and at least
+// two exponent digits. One pass over it, since every memo line and grid cell
+// comes through here.
 Decimal ScientificDigits(std::string_view scientific)
 {
     Decimal decimal;
-    std::size_t pos = 0;
-    decimal.Negative = scientific[pos] == '-';
-    if (decimal.Negative)
-        ++pos;
-    const std::size_t ePos = scientific.find('e');
-    for (std::size_t i = pos; i < ePos; ++i) {
-        if (IsDigit(scientific[i]))
-            decimal.Digits[decimal.Count++] = scientific[i];
+    const char* p = scientific.data();
+    const char* const end = p + scientific.size();
+    decimal.Negative = *p == '-';
+    p += decimal.Negative ? 1 : 0;
+    decimal.Digits[decimal.Count++] = *p++;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p)
+            decimal.Digits[decimal.Count++] = *p;
     }
     while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
         --decimal.Count;
-    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+'), scientific.data() + scientific.size(),
-                    decimal.Exponent);
+    ++p;  // 'e'
+    const bool negativeExponent = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    decimal.Exponent = negativeExponent ? -exponent : exponent;
     return decimal;
 }
 
@@ -195,8 +202,8 @@ std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
     return std::string(text, static_cast<std::size_t>(out - text));
 }
 
-// The texts every variant shares; empty for a finite nonzero value.
-std::string SpecialText(double value)
+// The texts every variant shares; null for a finite nonzero value.
+const char* SpecialText(double value)
 {
     if (std::isnan(value))
         return "NAN";
@@ -205,14 +212,14 @@ std::string SpecialText(double value)
     // Negative zero is still zero to the reader of a grid or a memo.
     if (value == 0)
         return "0";
-    return {};
+    return nullptr;
 }
 
 }  // namespace
 
 std::string FormatSignificant(double value, int significantDigits, char decimalSeparator)
 {
-    if (std::string special = SpecialText(value); !special.empty())
+    if (const char* special = SpecialText(value))
         return special;
     const int digits =
         significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
@@ -226,7 +233,7 @@ std::string FormatGeneral(double value, char decimalSeparator)
 
 std::string FormatExact(double value, char decimalSeparator)
 {
-    if (std::string special = SpecialText(value); !special.empty())
+    if (const char* special = SpecialText(value))
         return special;
     return GeneralLayout(ShortestDigits(value), decimalSeparator);
 }

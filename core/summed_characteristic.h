@@ -4,6 +4,7 @@
 // 123-pass walk that merges the three branch tables in order of Um.
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "branch_characteristics.h"
 #include "branch_flux_lookup.h"
@@ -26,8 +27,10 @@ struct SummedPoint {
 // Throws Error("Floating point overflow") when a sum does not fit a double;
 // points handed so far stay handed. A template rather than a std::function,
 // because every build hands some sixty points and the walk is the bulk of it.
+// The same with the caller's lookup over these tables, for a caller that
+// asks it more questions afterwards.
 template <typename OnPoint>
-double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
+double BuildSummedCharacteristic(const BranchCharacteristics& branches, const BranchFluxLookup& lookup, int lastIndex,
                                  const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
 {
     struct BranchCursor {
@@ -42,7 +45,6 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
     // An exhausted cursor still holds its branch's last point for the others
     // to compare with, but never emits it.
     const auto exhausted = [&](int k) { return cursors[k].index == lastIndex; };
-    const BranchFluxLookup lookup(branches, lastIndex);
 
     // One step of a pass for branch k, given as a constant so that each of
     // the three copies knows its two other branches.
@@ -89,6 +91,14 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, int last
             break;
     }
     return fluxExtent;
+}
+
+template <typename OnPoint>
+double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
+                                 const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
+{
+    return BuildSummedCharacteristic(branches, BranchFluxLookup(branches, lastIndex), lastIndex, weights, fluxExtent,
+                                     std::forward<OnPoint>(onPoint));
 }
 
 }  // namespace magcirc
