@@ -2,8 +2,10 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -111,6 +113,75 @@ Decimal ShortestDigits(double value)
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+// The value rounded to `wanted` significant digits (1..15) by scaling it in
+// the extended format, where every power of ten up to 1E27 is exact (5^27 <
+// 2^64): one multiplication or division, rounded once, lands within 2^-14 of
+// the exact scaled value, which is below 1E15. Unless that lies within 2^-10
+// of a rounding tie, the nearest whole number to it is the correctly rounded
+// digit string, without the general converter. Empty when it cannot say:
+// near ties, subnormals and values beyond the powers held exactly.
+std::optional<Decimal> ScaledDigits(double value, int wanted)
+{
+    static constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                                   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    constexpr int kLargestPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+    constexpr long double kTieMargin = 1.0L / 1024;
+
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= std::numeric_limits<double>::min()) || !(magnitude <= std::numeric_limits<double>::max()))
+        return std::nullopt;
+    // floor(e2 * log10(2)) is the decimal exponent or one less; a scaled
+    // value of wanted + 1 digits says it was one less.
+    const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+    int exponent = (binaryExponent * 78913) >> 18;
+    const long double lowest = kPowersOfTen[wanted - 1];
+    const long double beyond = kPowersOfTen[wanted];
+    long double scaled = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int power = wanted - 1 - exponent;
+        if (power > kLargestPower || power < -kLargestPower)
+            return std::nullopt;
+        scaled = power >= 0 ? magnitude * kPowersOfTen[power] : magnitude / kPowersOfTen[-power];
+        if (scaled < beyond)
+            break;
+        ++exponent;
+    }
+    if (!(scaled >= lowest && scaled < beyond))
+        return std::nullopt;
+    long long whole = std::llrintl(scaled);
+    const long double fraction = scaled - static_cast<long double>(whole);
+    if (fraction > 0.5L - kTieMargin || fraction < -(0.5L - kTieMargin))
+        return std::nullopt;
+    if (static_cast<long double>(whole) == beyond) {
+        whole /= 10;
+        ++exponent;
+    }
+
+    Decimal decimal;
+    decimal.Negative = value < 0;
+    decimal.Exponent = exponent;
+    decimal.Count = wanted;
+    // Two digits per division: the string is written from its last digit.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto remaining = static_cast<std::uint64_t>(whole);
+    int i = wanted;
+    while (i >= 2) {
+        const std::uint64_t pair = remaining % 100;
+        remaining /= 100;
+        decimal.Digits[--i] = kPairs[2 * pair + 1];
+        decimal.Digits[--i] = kPairs[2 * pair];
+    }
+    if (i == 1)
+        decimal.Digits[0] = static_cast<char>('0' + remaining);
+    while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+        --decimal.Count;
+    return decimal;
+}
+
 // The value rounded correctly (an exact tie to the even digit, as the
 // C library rounds) to `wanted` significant digits, 1..15.
 //
@@ -124,6 +195,8 @@ Decimal ShortestDigits(double value)
 // subnormal's shortest digits are too few to say anything.
 Decimal RoundedDigits(double value, int wanted)
 {
+    if (const std::optional<Decimal> scaled = ScaledDigits(value, wanted))
+        return *scaled;
     if (std::fabs(value) >= std::numeric_limits<double>::min()) {
         Decimal decimal = ShortestDigits(value);
         if (decimal.Count <= wanted)
