@@ -27,7 +27,7 @@ public:
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
     }
-    void AppendMemoLine(const std::string& line) override { benchmark::DoNotOptimize(line.data()); }
+    void AppendMemoLine(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
     void ShowChart() override {}
 };
 

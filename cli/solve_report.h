@@ -27,7 +27,7 @@ public:
     {
         points_.at(ChartIndex(series)).emplace_back(x, y);
     }
-    void AppendMemoLine(const std::string&) override {}
+    void AppendMemoLine(std::string_view) override {}
     void ShowChart() override {}
 
     // Series 1..6 in the order the chart holds them: ascending Um, equal Um

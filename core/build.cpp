@@ -61,8 +61,9 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
 
+    NumberBuffer text;
     for (const double probe : kProbeVoltages) {
-        sink.AppendMemoLine(FormatGeneral(lookup.At(kProbedBranch, probe), decimalSeparator));
+        sink.AppendMemoLine(FormatGeneral(lookup.At(kProbedBranch, probe), decimalSeparator, text));
     }
 
     sink.ShowChart();

@@ -5,6 +5,7 @@
 // texts and a sink; the sink sees every effect in the order the user sees it.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "branch_characteristics.h"
 #include "characteristics_series.h"
@@ -27,7 +28,7 @@ public:
     virtual ~BuildSink() = default;
     virtual void ClearSeries(CharacteristicsSeries series) = 0;
     virtual void AddPoint(CharacteristicsSeries series, double x, double y) = 0;
-    virtual void AppendMemoLine(const std::string& line) = 0;
+    virtual void AppendMemoLine(std::string_view line) = 0;
     virtual void ShowChart() = 0;
 };
 

@@ -227,17 +227,17 @@ Decimal RoundedDigits(double value, int wanted)
 }
 
 // The general layout of a value given as its significant digits, already
-// rounded to the digits wanted. Rounding first and choosing the layout after
-// means 9.99999999999999999E-5 prints as 0,0001 and not as 1E-4.
-std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
+// rounded to the digits wanted, written into `text`; returns its length.
+// Rounding first and choosing the layout after means 9.99999999999999999E-5
+// prints as 0,0001 and not as 1E-4. At most 24 characters: a sign, 17
+// digits, the separator and a three-digit exponent with its sign, or "0,000"
+// before 17 digits.
+std::size_t LayOut(const Decimal& decimal, char decimalSeparator, NumberBuffer& text)
 {
     const char* const digits = decimal.Digits;
     const int digitCount = decimal.Count;
     const int exponent = decimal.Exponent;
-    // The text is laid out in a buffer on the stack, since the memo and the
-    // grid format many values per build.
-    char text[64];
-    char* out = text;
+    char* out = text.data();
     const auto put = [&out](const char* from, int count) {
         for (int i = 0; i < count; ++i)
             *out++ = from[i];
@@ -255,7 +255,7 @@ std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
             put(digits + 1, digitCount - 1);
         }
         *out++ = 'E';
-        out = std::to_chars(out, text + sizeof text, exponent).ptr;
+        out = std::to_chars(out, text.data() + text.size(), exponent).ptr;
     } else if (exponent < 0) {
         *out++ = '0';
         *out++ = decimalSeparator;
@@ -272,7 +272,13 @@ std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
             put(digits + integerDigits, digitCount - integerDigits);
         }
     }
-    return std::string(text, static_cast<std::size_t>(out - text));
+    return static_cast<std::size_t>(out - text.data());
+}
+
+std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
+{
+    NumberBuffer text;
+    return std::string(text.data(), LayOut(decimal, decimalSeparator, text));
 }
 
 // The texts every variant shares; null for a finite nonzero value.
@@ -302,6 +308,17 @@ std::string FormatSignificant(double value, int significantDigits, char decimalS
 std::string FormatGeneral(double value, char decimalSeparator)
 {
     return FormatSignificant(value, kSignificantDigits, decimalSeparator);
+}
+
+std::string_view FormatGeneral(double value, char decimalSeparator, NumberBuffer& buffer)
+{
+    if (const char* special = SpecialText(value)) {
+        const std::string_view text(special);
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return {buffer.data(), text.size()};
+    }
+    const std::size_t size = LayOut(RoundedDigits(value, kSignificantDigits), decimalSeparator, buffer);
+    return {buffer.data(), size};
 }
 
 std::string FormatExact(double value, char decimalSeparator)

@@ -3,6 +3,7 @@
 // The program's own number text: how numbers are printed into grid cells and
 // memo lines, and how field and cell texts are read back. The decimal
 // separator is a parameter; the windows read it once from the user's locale.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@ namespace magcirc {
 // General number format: at most 15 significant digits, no trailing zeros,
 // scientific form below 1E-4 and from 1E15 on ("5E-5", "1E15"), "INF", "-INF", "NAN".
 std::string FormatGeneral(double value, char decimalSeparator);
+
+// The same written into the caller's buffer, for text passed on at once:
+// a build's memo lines are often longer than a string holds without the heap.
+// The view is valid while the buffer is and until its next use.
+using NumberBuffer = std::array<char, 32>;
+std::string_view FormatGeneral(double value, char decimalSeparator, NumberBuffer& buffer);
 
 // The general format rounded to at most `significantDigits` (1..15) digits,
 // for readouts where a few digits say enough: 12345.678 -> "12346".

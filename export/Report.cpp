@@ -51,7 +51,7 @@ class IgnoringSink final : public BuildSink {
 public:
     void ClearSeries(CharacteristicsSeries) override {}
     void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(const std::string&) override {}
+    void AppendMemoLine(std::string_view) override {}
     void ShowChart() override {}
 };
 

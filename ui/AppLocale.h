@@ -5,6 +5,7 @@
 // goes through core's number text with this separator.
 #include <QString>
 #include <string>
+#include <string_view>
 
 char DecimalSeparator();
 
@@ -17,7 +18,7 @@ inline std::string ToStd(const QString& text)
 {
     return text.toStdString();
 }
-inline QString ToQString(const std::string& text)
+inline QString ToQString(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

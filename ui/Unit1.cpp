@@ -53,7 +53,7 @@ public:
     {
         ChartWindow.Series(series)->AddPoint(x, y);
     }
-    void AppendMemoLine(const std::string& line) override { MemoLines.append(ToQString(line)); }
+    void AppendMemoLine(std::string_view line) override { MemoLines.append(ToQString(line)); }
     void ShowChart() override
     {
         Log.AppendLines(std::exchange(MemoLines, {}));

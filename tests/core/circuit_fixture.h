@@ -115,7 +115,10 @@ public:
     {
         events.push_back({SinkEvent::Point, series, x, y, {}});
     }
-    void AppendMemoLine(const std::string& line) override { events.push_back({SinkEvent::Memo, {}, 0, 0, line}); }
+    void AppendMemoLine(std::string_view line) override
+    {
+        events.push_back({SinkEvent::Memo, {}, 0, 0, std::string(line)});
+    }
     void ShowChart() override { events.push_back({SinkEvent::Show, {}, 0, 0, {}}); }
 
     std::vector<SinkEvent> PointsOf(CharacteristicsSeries series) const

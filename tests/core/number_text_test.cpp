@@ -61,6 +61,12 @@ TEST_P(FormatGeneralTest, PrintsTheGeneralFormat)
 {
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatGeneral(c.value, c.separator), c.expected);
+    // The buffer form is what the memo gets; a stale tail of an earlier,
+    // longer text must not show through.
+    NumberBuffer buffer;
+    buffer.fill('#');
+    EXPECT_EQ(FormatGeneral(-1.23456789012345e-100, c.separator, buffer).size(), 22u);
+    EXPECT_EQ(FormatGeneral(c.value, c.separator, buffer), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<double>::denorm_min(), ',', "4,94065645841247E-324"},
         // The layout follows the rounded digits, not the unrounded value.
         FormatCase{0.000099999999999999999, ',', "0,0001"}, FormatCase{999999999999999.875, ',', "1E15"},
+        FormatCase{9.999999999999996, ',', "10"}, FormatCase{-0.09999999999999999, '.', "-0.1"},
+        FormatCase{-1.23456789012345e-100, ',', "-1,23456789012345E-100"},
         // Values without digits.
         FormatCase{kInf, ',', "INF"}, FormatCase{-kInf, ',', "-INF"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), ',', "NAN"}));
