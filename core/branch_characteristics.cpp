@@ -24,28 +24,6 @@ double FluxSignFor(int directionItemIndex)
     return directionItemIndex == 1 ? -1.0 : 1.0;
 }
 
-void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
-                        BranchCharacteristics& branches, int i)
-{
-    const double h = curve.CurveH[i];
-    const double b = curve.CurveB[i];
-    // The steel term, then the gap term B * dL / mu0 (dL in mm, hence 10000
-    // over 4*pi), then the coil; every step rounds to the extended format.
-    for (int k = 0; k < kBranchCount; ++k) {
-        Extended t = static_cast<Extended>(h) * parameters.SteelLength[k];
-        Extended g = static_cast<Extended>(b) * 10000.0L;
-        g = g * parameters.GapLength[k];
-        g = g / kFourPi;
-        t = t + g;
-        t = t + parameters.Mmf[k];
-        branches.BranchUm[k][i] = NarrowToDouble(t);
-    }
-    for (int k = 0; k < kBranchCount; ++k) {
-        const Extended flux = (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
-        branches.BranchFlux[k][i] = NarrowToDouble(flux);
-    }
-}
-
 namespace {
 
 // Runs the three tests in branch order; ties write the same value again, so

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "extended.h"
 #include "magnetization_curve.h"
 
 namespace magcirc {
@@ -64,9 +65,29 @@ double FluxSignFor(int directionItemIndex);
 // Um and flux of all three branches at curve entry i, stored into `branches`
 // in the order Um 1, 2, 3, then flux 1, 2, 3, using branches.FluxSign. A value
 // that does not fit a double throws "Floating point overflow" and leaves every
-// value stored before it in place.
-void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
-                        BranchCharacteristics& branches, int i);
+// value stored before it in place. Inline, since a build calls it for every
+// curve entry.
+inline void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
+                               BranchCharacteristics& branches, int i)
+{
+    const double h = curve.CurveH[i];
+    const double b = curve.CurveB[i];
+    // The steel term, then the gap term B * dL / mu0 (dL in mm, hence 10000
+    // over 4*pi), then the coil; every step rounds to the extended format.
+    for (int k = 0; k < kBranchCount; ++k) {
+        Extended t = static_cast<Extended>(h) * parameters.SteelLength[k];
+        Extended g = static_cast<Extended>(b) * 10000.0L;
+        g = g * parameters.GapLength[k];
+        g = g / kFourPi;
+        t = t + g;
+        t = t + parameters.Mmf[k];
+        branches.BranchUm[k][i] = NarrowToDouble(t);
+    }
+    for (int k = 0; k < kBranchCount; ++k) {
+        const Extended flux = (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
+        branches.BranchFlux[k][i] = NarrowToDouble(flux);
+    }
+}
 
 // The largest final magnetic voltage of the three branches (0 when none compares).
 double ComputeUmExtent(const BranchCharacteristics& branches, int lastIndex);
