@@ -79,8 +79,7 @@ struct Decimal {
 
 // Reads what std::to_chars writes in scientific form: an optional minus, one
 // digit, optionally a point and more digits, then 'e', a sign and at least
-// two exponent digits. One pass over it, since every memo line and grid cell
-// comes through here.
+// two exponent digits.
 Decimal ScientificDigits(std::string_view scientific)
 {
     Decimal decimal;
@@ -275,12 +274,6 @@ std::size_t LayOut(const Decimal& decimal, char decimalSeparator, NumberBuffer& 
     return static_cast<std::size_t>(out - text.data());
 }
 
-std::string GeneralLayout(const Decimal& decimal, char decimalSeparator)
-{
-    NumberBuffer text;
-    return std::string(text.data(), LayOut(decimal, decimalSeparator, text));
-}
-
 // The texts every variant shares; null for a finite nonzero value.
 const char* SpecialText(double value)
 {
@@ -294,15 +287,24 @@ const char* SpecialText(double value)
     return nullptr;
 }
 
+std::string_view SignificantText(double value, int significantDigits, char decimalSeparator, NumberBuffer& buffer)
+{
+    if (const char* special = SpecialText(value)) {
+        const std::string_view text(special);
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return {buffer.data(), text.size()};
+    }
+    const int digits =
+        significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
+    return {buffer.data(), LayOut(RoundedDigits(value, digits), decimalSeparator, buffer)};
+}
+
 }  // namespace
 
 std::string FormatSignificant(double value, int significantDigits, char decimalSeparator)
 {
-    if (const char* special = SpecialText(value))
-        return special;
-    const int digits =
-        significantDigits < 1 ? 1 : (significantDigits > kSignificantDigits ? kSignificantDigits : significantDigits);
-    return GeneralLayout(RoundedDigits(value, digits), decimalSeparator);
+    NumberBuffer buffer;
+    return std::string(SignificantText(value, significantDigits, decimalSeparator, buffer));
 }
 
 std::string FormatGeneral(double value, char decimalSeparator)
@@ -312,20 +314,15 @@ std::string FormatGeneral(double value, char decimalSeparator)
 
 std::string_view FormatGeneral(double value, char decimalSeparator, NumberBuffer& buffer)
 {
-    if (const char* special = SpecialText(value)) {
-        const std::string_view text(special);
-        std::copy(text.begin(), text.end(), buffer.begin());
-        return {buffer.data(), text.size()};
-    }
-    const std::size_t size = LayOut(RoundedDigits(value, kSignificantDigits), decimalSeparator, buffer);
-    return {buffer.data(), size};
+    return SignificantText(value, kSignificantDigits, decimalSeparator, buffer);
 }
 
 std::string FormatExact(double value, char decimalSeparator)
 {
     if (const char* special = SpecialText(value))
         return special;
-    return GeneralLayout(ShortestDigits(value), decimalSeparator);
+    NumberBuffer buffer;
+    return std::string(buffer.data(), LayOut(ShortestDigits(value), decimalSeparator, buffer));
 }
 
 std::string WholeNumberText(std::int64_t value)
