@@ -23,6 +23,10 @@ class BranchFluxLookup {
 public:
     BranchFluxLookup(const BranchCharacteristics& branches, int lastIndex);
     double At(int k, double um) const;
+    // The same answer, with the cursor first set to `from` (-1..lastIndex):
+    // a caller that knows roughly where um lies saves the steps, and the
+    // processor the guesses, of moving the cursor there.
+    double At(int k, double um, int from) const;
 
 private:
     const BranchCharacteristics& branches_;
@@ -67,6 +71,11 @@ inline double InterpolateFlux(const std::array<double, kCurveCapacity>& u, const
 
 inline double BranchFluxLookup::At(int k, double um) const
 {
+    return At(k, um, below_[k - 1]);
+}
+
+inline double BranchFluxLookup::At(int k, double um, int from) const
+{
     if (!nonDecreasing_[k - 1])
         return BranchFluxAt(branches_, lastIndex_, k, um);
     // In a table that never falls the entries below um form a prefix; its
@@ -74,7 +83,7 @@ inline double BranchFluxLookup::At(int k, double um) const
     // are below um and back over those that are not. A not-a-number is below
     // nothing, so it sends the cursor back to -1, as the scan answers.
     const auto& u = branches_.BranchUm[k - 1];
-    int s = below_[k - 1];
+    int s = from;
     while (s < lastIndex_ && u[s + 1] < um)
         ++s;
     while (s >= 0 && !(u[s] < um))

@@ -62,11 +62,13 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, const Br
             return;
 
         // The emitting branch's own flux is its table value; the other two
-        // are looked up at its voltage.
+        // are looked up at its voltage. Their points before their cursors
+        // were emitted earlier, so mostly lie below it: each lookup starts
+        // just before its branch's cursor and rarely has to move.
         std::array<double, kBranchCount> phi;
         phi[k] = cursors[k].flux;
-        phi[a] = lookup.At(a + 1, um);
-        phi[b] = lookup.At(b + 1, um);
+        phi[a] = lookup.At(a + 1, um, cursors[a].index - 1);
+        phi[b] = lookup.At(b + 1, um, cursors[b].index - 1);
         const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
                              static_cast<Extended>(weights[2]) * phi[2];
         const double summedFlux = NarrowToDouble(sum);

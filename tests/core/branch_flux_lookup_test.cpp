@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The build's lookup takes a shortcut for tables that never fall, a cursor
 // that remembers where the last voltage fell; it must answer exactly as the
 // plain lookup for every kind of table and voltage, whether the voltages come
-// rising (as the walk asks), falling or in no order.
+// rising (as the walk asks), falling or in no order, and from whatever cursor
+// the caller hands it.
 TEST(BranchFluxLookup, AnswersExactlyAsTheScan)
 {
     std::mt19937_64 random(20240611);
@@ -151,6 +152,14 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan)
                     const double quick = lookup.At(k, x);
                     EXPECT_TRUE(std::isnan(plain) ? std::isnan(quick) : SameDouble(plain, quick))
                         << "round " << round << ", branch " << k << ", x = " << x;
+                }
+            }
+            for (const double x : probes) {
+                const double plain = BranchFluxAt(branches, last, k, x);
+                for (int from = -1; from <= last; ++from) {
+                    const double hinted = lookup.At(k, x, from);
+                    EXPECT_TRUE(std::isnan(plain) ? std::isnan(hinted) : SameDouble(plain, hinted))
+                        << "round " << round << ", branch " << k << ", x = " << x << ", from " << from;
                 }
             }
         }
