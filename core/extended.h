@@ -25,6 +25,10 @@ inline constexpr Extended kFourPi = 12.566370614359172954L;
 inline double NarrowToDouble(Extended value)
 {
     const double stored = static_cast<double>(value);
+    // A finite double can only come from a finite value, so one comparison
+    // of the stored double clears the common case.
+    if (std::fabs(stored) <= std::numeric_limits<double>::max()) [[likely]]
+        return stored;
     if (std::isinf(stored) && !std::isinf(value))
         throw Error(std::string(messages::FloatingPointOverflow.Text));
     if (std::isnan(value))

@@ -175,6 +175,40 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The stored double decides: a value that rounds into the double range is
+// kept, an infinity that was infinite already passes as the processor would
+// pass it, and only a finite value rounding out of the range, or no number,
+// is an error.
+TEST(NarrowToDouble, KeepsWhatADoubleHoldsAndNamesWhatItCannot)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const Extended justAboveMax = static_cast<Extended>(kMax) * (1 + 0x1p-60L);
+    const struct {
+        const char* what;
+        Extended value;
+        double stored;
+        const char* message;
+    } cases[] = {
+        {"ordinary", 1.5L, 1.5, "<no error>"},
+        {"rounds down to the largest double", justAboveMax, kMax, "<no error>"},
+        {"rounds up to the lowest double", -justAboveMax, -kMax, "<no error>"},
+        {"below the smallest double", 0x1p-1100L, 0, "<no error>"},
+        {"infinite already", kInf, kInf, "<no error>"},
+        {"minus infinity already", -kInf, -kInf, "<no error>"},
+        {"twice the largest double", static_cast<Extended>(kMax) * 2, 0, "Floating point overflow"},
+        {"minus twice the largest double", -static_cast<Extended>(kMax) * 2, 0, "Floating point overflow"},
+        {"no number", std::numeric_limits<Extended>::quiet_NaN(), 0, "Invalid floating point operation"},
+    };
+    for (const auto& c : cases) {
+        double stored = -7;
+        EXPECT_EQ(MessageOf([&] { stored = NarrowToDouble(c.value); }), c.message) << c.what;
+        if (std::string(c.message) == "<no error>") {
+            EXPECT_EQ(stored, c.stored) << c.what;
+        }
+    }
+}
+
 TEST(CircuitFields, AreReadInTheirFixedOrderAndStopAtTheFirstBadOne)
 {
     CircuitFieldTexts fields = DefaultFields();
