@@ -341,35 +341,44 @@ std::string WholeNumberText(std::int64_t value)
 
 namespace {
 
-// Most fields hold a few digits: 0,16 or 139,5. Their digits as a whole
-// number are exact in a double, and so is a power of ten up to 1E22, so one
-// multiplication or division, rounded correctly as every IEEE operation is,
-// gives the correctly rounded value without the general converter.
-std::optional<double> ExactlyRepresentableQuotient(std::string_view integerDigits, std::string_view fractionDigits,
-                                                   long long exponent)
-{
-    constexpr int kExactDigits = 15;  // 10^15 < 2^53
-    constexpr int kExactPowers = 22;  // 10^22 = 5^22 * 2^22 and 5^22 < 2^53
-    static constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    for (const std::string_view digits : {integerDigits, fractionDigits}) {
-        for (const char c : digits) {
-            if (significant == 0 && c == '0')
-                continue;
-            if (++significant > kExactDigits)
-                return std::nullopt;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        }
+// The significant digits of a field as one whole number, gathered while its
+// digits are read. Most fields hold a few digits: 0,16 or 139,5. Their digits
+// as a whole number are exact in a double, and so is a power of ten up to
+// 1E22, so one multiplication or division, rounded correctly as every IEEE
+// operation is, gives the correctly rounded value without the general
+// converter.
+class SignificantDigits {
+public:
+    void Add(char digit)
+    {
+        if (count_ == 0 && digit == '0')
+            return;
+        ++count_;
+        mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(digit - '0');
     }
-    const long long power = exponent - static_cast<long long>(fractionDigits.size());
-    if (power < -kExactPowers || power > kExactPowers)
-        return std::nullopt;
-    const auto whole = static_cast<double>(mantissa);
-    return power >= 0 ? whole * kPowersOfTen[power] : whole / kPowersOfTen[-power];
-}
+    bool AllZero() const { return count_ == 0; }
+
+    // The value of the digits times 10^power, or empty when that may not be
+    // exact: too many digits or too large a power.
+    std::optional<double> ExactlyRepresentable(long long power) const
+    {
+        constexpr int kExactDigits = 15;  // 10^15 < 2^53
+        constexpr int kExactPowers = 22;  // 10^22 = 5^22 * 2^22 and 5^22 < 2^53
+        static constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        // A whole number of more digits may have wrapped; the count turns
+        // it away before it is used.
+        if (count_ > kExactDigits || power < -kExactPowers || power > kExactPowers)
+            return std::nullopt;
+        const auto whole = static_cast<double>(mantissa_);
+        return power >= 0 ? whole * kPowersOfTen[power] : whole / kPowersOfTen[-power];
+    }
+
+private:
+    std::uint64_t mantissa_ = 0;
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -379,16 +388,17 @@ double ParseFloat(std::string_view text, char decimalSeparator)
     bool negative = false;
     std::size_t pos = SkipBlanksAndSign(text, negative);
 
+    SignificantDigits significant;
     const std::size_t integerStart = pos;
     while (pos < end && IsDigit(text[pos]))
-        ++pos;
+        significant.Add(text[pos++]);
     const std::string_view integerDigits = text.substr(integerStart, pos - integerStart);
     std::string_view fractionDigits;
     if (pos < end && text[pos] == decimalSeparator) {
         ++pos;
         const std::size_t fractionStart = pos;
         while (pos < end && IsDigit(text[pos]))
-            ++pos;
+            significant.Add(text[pos++]);
         fractionDigits = text.substr(fractionStart, pos - fractionStart);
     }
     if (integerDigits.empty() && fractionDigits.empty())
@@ -421,12 +431,11 @@ double ParseFloat(std::string_view text, char decimalSeparator)
     if (pos != end)
         ThrowNotFloat(text);
 
-    const bool allZero = integerDigits.find_first_not_of('0') == std::string_view::npos &&
-                         fractionDigits.find_first_not_of('0') == std::string_view::npos;
-    if (allZero)
+    if (significant.AllZero())
         return negative ? -0.0 : 0.0;
 
-    if (const std::optional<double> quick = ExactlyRepresentableQuotient(integerDigits, fractionDigits, exponent)) {
+    if (const std::optional<double> quick =
+            significant.ExactlyRepresentable(exponent - static_cast<long long>(fractionDigits.size()))) {
         return negative ? -*quick : *quick;
     }
 

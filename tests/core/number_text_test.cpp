@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Correct rounding, including the halfway case and a long exact text.
                       FloatCase{"9007199254740993", ',', 9007199254740992.0},
                       FloatCase{"9007199254740995", ',', 9007199254740996.0},
+                      // More digits than a 64-bit whole number holds; leading zeros that are not significant.
+                      FloatCase{"18446744073709551617", ',', 18446744073709551616.0},
+                      FloatCase{"0000000000000000000000000,5", ',', 0.5},
                       FloatCase{"2,2250738585072011e-308", ',', 2.2250738585072011e-308},
                       FloatCase{"0,1000000000000000055511151231257827021181583404541015625", ',', 0.1},
                       FloatCase{"1,7976931348623157E308", ',', std::numeric_limits<double>::max()},
