@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -155,34 +156,79 @@ bool IsThinSolid(const QPen& pen)
            pen.brush().style() == Qt::SolidPattern;
 }
 
+// The rectangles of thin lines filled in one call per colour. The raster
+// engine sets a colour's fill up anew for every filled rectangle, and that
+// set-up cost more than filling a grid line's pixels; gathered, it is set up
+// once for all of them. Whatever else is drawn must wait until what was
+// gathered before it has been filled.
+class ThinLineFills {
+public:
+    explicit ThinLineFills(QPainter& painter) : painter_(painter), rasterPixels_(FillsThinLines(painter)) {}
+    ThinLineFills(const ThinLineFills&) = delete;
+    ThinLineFills& operator=(const ThinLineFills&) = delete;
+    ~ThinLineFills() { Fill(); }
+
+    // Whether a stroke of `pen` along a pixel row or column can be filled here.
+    bool Takes(const QPen& pen) const { return rasterPixels_ && IsThinSolid(pen); }
+
+    void Add(const QRect& rect, const QColor& color)
+    {
+        if (!rects_.isEmpty() && color != color_)
+            Fill();
+        color_ = color;
+        rects_.append(rect);
+    }
+
+    void Fill()
+    {
+        if (rects_.isEmpty())
+            return;
+        const QPen pen = painter_.pen();
+        const QBrush brush = painter_.brush();
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(color_);
+        painter_.drawRects(rects_.constData(), static_cast<int>(rects_.size()));
+        painter_.setPen(pen);
+        painter_.setBrush(brush);
+        rects_.clear();
+    }
+
+private:
+    QPainter& painter_;
+    bool rasterPixels_;
+    QColor color_;
+    QVarLengthArray<QRect, 64> rects_;
+};
+
 // A line with the painter's pen, vertical at x = across or horizontal at
 // y = across, from `from` to `to` along it. A one-pixel cosmetic stroke
 // there covers the pixel column (row) under `across` and the pixels whose
 // centres lie between the ends; a rectangle filled over them draws the same.
-void DrawStraightLine(QPainter& painter, bool vertical, double across, double from, double to)
+void DrawStraightLine(QPainter& painter, ThinLineFills& fills, bool vertical, double across, double from, double to)
 {
     const double low = std::min(from, to);
     const double high = std::max(from, to);
     constexpr double reach = 1e6;  // whole pixels convert to int safely
     if (high > low && std::fabs(across) < reach && std::fabs(low) < reach && std::fabs(high) < reach &&
-        IsThinSolid(painter.pen()) && FillsThinLines(painter)) {
+        fills.Takes(painter.pen())) {
         const int line = static_cast<int>(std::floor(across));
         const int first = static_cast<int>(std::floor(low + 0.5));
         const int length = static_cast<int>(std::floor(high + 0.5)) - first;
         if (length > 0)
-            painter.fillRect(vertical ? QRect(line, first, 1, length) : QRect(first, line, length, 1),
-                             painter.pen().color());
+            fills.Add(vertical ? QRect(line, first, 1, length) : QRect(first, line, length, 1), painter.pen().color());
         return;
     }
+    fills.Fill();
     if (vertical)
         painter.drawLine(QLineF(across, from, across, to));
     else
         painter.drawLine(QLineF(from, across, to, across));
 }
 
-void DrawTick(QPainter& painter, bool horizontal, double along, double position, double from, double to)
+void DrawTick(QPainter& painter, ThinLineFills& fills, bool horizontal, double along, double position, double from,
+              double to)
 {
-    DrawStraightLine(painter, horizontal, along, position + from, position + to);
+    DrawStraightLine(painter, fills, horizontal, along, position + from, position + to);
 }
 
 void PaintGrid(QPainter& painter, const TChartAxis& axis, const TAxisLayout& layout, const QRectF& plot)
@@ -190,11 +236,12 @@ void PaintGrid(QPainter& painter, const TChartAxis& axis, const TAxisLayout& lay
     if (!layout.Used || !Draws(axis.Grid))
         return;
     painter.setPen(MakePen(axis.Grid.Color, axis.Grid.Style, 1));
+    ThinLineFills fills(painter);
     for (double p : GridPositions(layout, axis.GridCentered)) {
         if (axis.Horizontal)
-            DrawStraightLine(painter, true, p, plot.top(), plot.bottom());
+            DrawStraightLine(painter, fills, true, p, plot.top(), plot.bottom());
         else
-            DrawStraightLine(painter, false, p, plot.left(), plot.right());
+            DrawStraightLine(painter, fills, false, p, plot.left(), plot.right());
     }
 }
 
@@ -205,20 +252,24 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
     const TAxisLabels& labels = layout.Labels;
     // The axis line is centred on the plot's edge; ticks start past it.
     const double start = axis.Axis.Visible ? axis.Axis.Width / 2.0 : 0.0;
+    ThinLineFills fills(painter);
     if (Draws(axis.Ticks) && axis.TickLength > 0) {
         painter.setPen(MakePen(axis.Ticks));
         for (const TAxisLabel& label : labels.Labels)
             if (label.Shown || !axis.TickOnLabelsOnly)
-                DrawTick(painter, axis.Horizontal, label.Pixel, g.Position, g.Outward * start,
+                DrawTick(painter, fills, axis.Horizontal, label.Pixel, g.Position, g.Outward * start,
                          g.Outward * (start + axis.TickLength));
     }
     if (Draws(axis.TicksInner) && axis.TickInnerLength > 0) {
+        fills.Fill();
         painter.setPen(MakePen(axis.TicksInner));
         for (const TAxisLabel& label : labels.Labels)
             if (label.Shown || !axis.TickOnLabelsOnly)
-                DrawTick(painter, axis.Horizontal, label.Pixel, g.Position, 0, -g.Outward * axis.TickInnerLength);
+                DrawTick(painter, fills, axis.Horizontal, label.Pixel, g.Position, 0,
+                         -g.Outward * axis.TickInnerLength);
     }
     if (Draws(axis.MinorTicks) && axis.MinorTickLength > 0 && axis.MinorTickCount > 0 && !labels.Labels.empty()) {
+        fills.Fill();
         painter.setPen(MakePen(axis.MinorTicks));
         const TAxisMap& map = layout.Map;
         const double low = std::min(map.StartPixel(), map.EndPixel());
@@ -231,7 +282,7 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
             for (int m = 1; m <= axis.MinorTickCount; ++m) {
                 const double p = map.ToPixel(firstValue + i * labels.Step + m * minorStep);
                 if (p >= low && p <= high)
-                    DrawTick(painter, axis.Horizontal, p, g.Position, g.Outward * start,
+                    DrawTick(painter, fills, axis.Horizontal, p, g.Position, g.Outward * start,
                              g.Outward * (start + axis.MinorTickLength));
             }
     }
@@ -395,7 +446,8 @@ void PaintLabels(QPainter& painter, const TChartAxis& axis, const TAxisLayout& l
     }
 }
 
-void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF& at, const QColor& color)
+void PaintMarker(QPainter& painter, ThinLineFills& fills, const TSeriesPointer& pointer, const QPointF& at,
+                 const QColor& color)
 {
     const double h = pointer.HorizSize;
     const double v = pointer.VertSize;
@@ -406,18 +458,19 @@ void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF
             return;
         QPen pen = MakePen(color, pointer.Pen.Style, pointer.Pen.Width);
         pen.setCapStyle(Qt::SquareCap);  // strokes reach the marker's last pixel
-        if (pointer.Style == psCross && IsThinSolid(pen) && FillsThinLines(painter)) {
+        if (pointer.Style == psCross && fills.Takes(pen)) {
             // `at` is on whole pixels: the two strokes cover exactly these.
             const int x = static_cast<int>(at.x());
             const int y = static_cast<int>(at.y());
             const int hs = static_cast<int>(h);
             const int vs = static_cast<int>(v);
             if (hs == h && vs == v && hs > 0 && vs > 0) {
-                painter.fillRect(QRect(x - hs, y, 2 * hs + 1, 1), color);
-                painter.fillRect(QRect(x, y - vs, 1, 2 * vs + 1), color);
+                fills.Add(QRect(x - hs, y, 2 * hs + 1, 1), color);
+                fills.Add(QRect(x, y - vs, 1, 2 * vs + 1), color);
                 return;
             }
         }
+        fills.Fill();
         painter.setPen(pen);
         if (pointer.Style == psCross) {
             painter.drawLine(QLineF(at.x() - h, at.y(), at.x() + h, at.y()));
@@ -430,6 +483,7 @@ void PaintMarker(QPainter& painter, const TSeriesPointer& pointer, const QPointF
     }
     case psTriangle:
     case psRectangle: {
+        fills.Fill();
         const QColor fill = IsDefaultColor(pointer.Brush.Color) ? color : pointer.Brush.Color;
         const QColor outline = IsDefaultColor(pointer.Pen.Color) ? color : pointer.Pen.Color;
         painter.setBrush(pointer.Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(fill));
@@ -495,12 +549,14 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& x
         painter.setRenderHint(QPainter::Antialiasing, false);
         const double reach = std::max(series.Pointer.HorizSize, series.Pointer.VertSize) + 2.0;
         const QRectF markerBounds = bounds.adjusted(-reach, -reach, reach, reach);
+        ThinLineFills fills(painter);
         for (int i = 0; i < count; ++i) {
             const QPointF& p = points[static_cast<std::size_t>(i)];
             if (markerBounds.contains(p))
-                PaintMarker(painter, series.Pointer, QPointF(std::round(p.x()), std::round(p.y())),
+                PaintMarker(painter, fills, series.Pointer, QPointF(std::round(p.x()), std::round(p.y())),
                             colors[static_cast<std::size_t>(i)]);
         }
+        fills.Fill();
         painter.setRenderHint(QPainter::Antialiasing, true);
     }
 }
