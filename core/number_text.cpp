@@ -5,8 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -163,28 +161,21 @@ std::optional<Decimal> ScaledDigits(double value, int wanted)
     decimal.Negative = value < 0;
     decimal.Exponent = exponent;
     decimal.Count = wanted;
-    // The whole number has at most 15 digits: written as two halves of
-    // eight, two digits per division, whose divisions do not wait on each
-    // other, then the wanted digits taken from the end.
+    // Two digits per division: the string is written from its last digit.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const auto unsignedWhole = static_cast<std::uint64_t>(whole);
-    auto high = static_cast<std::uint32_t>(unsignedWhole / 100'000'000);
-    auto low = static_cast<std::uint32_t>(unsignedWhole % 100'000'000);
-    char sixteen[16];
-    for (int i = 8; i > 0; i -= 2) {
-        const std::uint32_t highPair = high % 100;
-        const std::uint32_t lowPair = low % 100;
-        high /= 100;
-        low /= 100;
-        sixteen[i - 1] = kPairs[2 * highPair + 1];
-        sixteen[i - 2] = kPairs[2 * highPair];
-        sixteen[i + 7] = kPairs[2 * lowPair + 1];
-        sixteen[i + 6] = kPairs[2 * lowPair];
+    auto remaining = static_cast<std::uint64_t>(whole);
+    int i = wanted;
+    while (i >= 2) {
+        const std::uint64_t pair = remaining % 100;
+        remaining /= 100;
+        decimal.Digits[--i] = kPairs[2 * pair + 1];
+        decimal.Digits[--i] = kPairs[2 * pair];
     }
-    std::memcpy(decimal.Digits, sixteen + 16 - wanted, static_cast<std::size_t>(wanted));
+    if (i == 1)
+        decimal.Digits[0] = static_cast<char>('0' + remaining);
     while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
         --decimal.Count;
     return decimal;
