@@ -261,7 +261,6 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
                          g.Outward * (start + axis.TickLength));
     }
     if (Draws(axis.TicksInner) && axis.TickInnerLength > 0) {
-        fills.Fill();
         painter.setPen(MakePen(axis.TicksInner));
         for (const TAxisLabel& label : labels.Labels)
             if (label.Shown || !axis.TickOnLabelsOnly)
@@ -269,7 +268,6 @@ void PaintTicks(QPainter& painter, const TChartAxis& axis, const TAxisLayout& la
                          -g.Outward * axis.TickInnerLength);
     }
     if (Draws(axis.MinorTicks) && axis.MinorTickLength > 0 && axis.MinorTickCount > 0 && !labels.Labels.empty()) {
-        fills.Fill();
         painter.setPen(MakePen(axis.MinorTicks));
         const TAxisMap& map = layout.Map;
         const double low = std::min(map.StartPixel(), map.EndPixel());
@@ -556,6 +554,7 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TAxisMap& x
                 PaintMarker(painter, fills, series.Pointer, QPointF(std::round(p.x()), std::round(p.y())),
                             colors[static_cast<std::size_t>(i)]);
         }
+        // Filled while smoothing is still off, as they were gathered.
         fills.Fill();
         painter.setRenderHint(QPainter::Antialiasing, true);
     }
