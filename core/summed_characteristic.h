@@ -28,8 +28,9 @@ struct SummedPoint {
 // points handed so far stay handed. A template rather than a std::function,
 // because every build hands some sixty points and the walk is the bulk of it.
 // The same with the caller's lookup over these tables, for a caller that
-// asks it more questions afterwards.
-template <typename OnPoint>
+// asks it more questions afterwards. KnownInRange only where
+// CalculationStaysInRange said so for the tables and weights.
+template <RangeCheck Check = RangeCheck::Checked, typename OnPoint>
 double BuildSummedCharacteristic(const BranchCharacteristics& branches, const BranchFluxLookup& lookup, int lastIndex,
                                  const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
 {
@@ -71,7 +72,7 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, const Br
         phi[b] = lookup.At(b + 1, um, cursors[b].index - 1);
         const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
                              static_cast<Extended>(weights[2]) * phi[2];
-        const double summedFlux = NarrowToDouble(sum);
+        const double summedFlux = StoreAsDouble<Check>(sum);
         if (std::fabs(summedFlux) > fluxExtent)
             fluxExtent = std::fabs(summedFlux);
         onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
