@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The formula of Image2, drawn at run time. Writes formula.png (natural
 // size) and formula@2x.png into the build tree for review.
-#include "ui/pictures/formula_drawing.h"
+#include "pictures/formula_drawing.h"
 
 #include <gtest/gtest.h>
 

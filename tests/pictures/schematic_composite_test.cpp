@@ -5,7 +5,7 @@
 //     schematic_default.png   the default entries
 //     schematic_opposite.png  air gaps everywhere, all coils with negative
 //                             MMF, all fluxes up
-#include "ui/pictures/schematic_catalogue.h"
+#include "pictures/schematic_catalogue.h"
 
 #include <gtest/gtest.h>
 
