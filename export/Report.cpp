@@ -158,23 +158,13 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
 
 void PaintSchematic(QPainter& painter, const QRectF& target, const CircuitValue& circuit)
 {
-    const SchematicEntries entries = SchematicEntriesOf(circuit);
     const QSizeF group = kSchematicGroupBox.size();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / group.width(), target.height() / group.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(QRectF(QPointF(0, 0), group), Qt::white);
-    for (const SchematicPicture& picture : kSchematicPictures) {
-        if (!PictureShown(picture, entries))
-            continue;
-        painter.save();
-        painter.setClipRect(picture.box);
-        // The double-density image: the page is printed finer than a screen.
-        painter.drawImage(QRectF(picture.box.topLeft(), QSizeF(picture.naturalSize())),
-                          SchematicImagePicture(picture.image, 2));
-        painter.restore();
-    }
+    // The double-density images: the page is printed finer than a screen.
+    PaintSchematicPictures(painter, SchematicEntriesOf(circuit), 2);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/schematic_rule.h"
 
+#include <QPainter>
 #include <QStringList>
 
 #include "core/default_circuit.h"
@@ -77,6 +78,20 @@ SchematicEntries SchematicEntriesOf(const CircuitValue& circuit)
                       .DirectionIndex = circuit.Direction[k] == FluxDirection::Up ? kDirectionUp : kDirectionDown};
     }
     return entries;
+}
+
+void PaintSchematicPictures(QPainter& painter, const SchematicEntries& entries, int scale)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(kSchematicGroupBox.size())), Qt::white);
+    for (const SchematicPicture& picture : kSchematicPictures) {
+        if (!PictureShown(picture, entries))
+            continue;
+        painter.save();
+        painter.setClipRect(picture.box);
+        painter.drawImage(QRectF(picture.box.topLeft(), QSizeF(picture.naturalSize())),
+                          SchematicImagePicture(picture.image, scale));
+        painter.restore();
+    }
 }
 
 QString SchematicDescription(const SchematicEntries& entries)

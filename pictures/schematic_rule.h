@@ -11,6 +11,8 @@
 // they are and the rest of the branch untouched.
 #include <QString>
 
+class QPainter;
+
 #include <array>
 
 #include "core/branch_characteristics.h"
@@ -45,6 +47,12 @@ bool PictureShown(const SchematicPicture& picture, const SchematicEntries& entri
 // The entries of a parsed circuit: what the build used, a typed direction
 // text shown as the direction it was built with.
 SchematicEntries SchematicEntriesOf(const CircuitValue& circuit);
+
+// The schematic group for these entries, in the group's own coordinates
+// (kSchematicGroupBox's size): white, then each picture shown at its box in
+// the catalogue's order, clipped by its box, drawn from its image at `scale`
+// (1, or 2 for a finer device) at its natural size.
+void PaintSchematicPictures(QPainter& painter, const SchematicEntries& entries, int scale);
 
 // One sentence for a screen reader on what the schematic shows now: per
 // branch its gap, its coil and the current's direction, and the direction of
