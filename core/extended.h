@@ -36,18 +36,4 @@ inline double NarrowToDouble(Extended value)
     return stored;
 }
 
-// Whether a calculation stores its values through NarrowToDouble, or as they
-// are because a bound worked out beforehand shows that every one of them
-// fits a double. The checks are a fifth of a build's arithmetic.
-enum class RangeCheck { Checked, KnownInRange };
-
-template <RangeCheck Check>
-inline double StoreAsDouble(Extended value)
-{
-    if constexpr (Check == RangeCheck::Checked)
-        return NarrowToDouble(value);
-    else
-        return static_cast<double>(value);
-}
-
 }  // namespace magcirc

@@ -182,44 +182,12 @@ std::optional<Decimal> ScaledDigits(double value, int wanted)
 }
 
 // The value rounded correctly (an exact tie to the even digit, as the
-// C library rounds) to `wanted` significant digits, 1..15.
-//
-// Asking to_chars for a precision is several times slower than asking it
-// for the shortest digits, and for a normal double the shortest digits S
-// decide the rounding: were a rounding boundary B (a digit string of
-// wanted + 1 digits ending in 5) strictly between the value and S, B would
-// read back as the same double and be shorter than S or, as long, nearer
-// the value, and S would not be the shortest. So rounding S gives the
-// answer unless S is B itself, which only the exact digits can settle. A
-// subnormal's shortest digits are too few to say anything.
+// C library rounds) to `wanted` significant digits, 1..15: the scaling where
+// it settles the rounding, the exact digits everywhere else.
 Decimal RoundedDigits(double value, int wanted)
 {
     if (const std::optional<Decimal> scaled = ScaledDigits(value, wanted))
         return *scaled;
-    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
-        Decimal decimal = ShortestDigits(value);
-        if (decimal.Count <= wanted)
-            return decimal;
-        const bool onBoundary = decimal.Count == wanted + 1 && decimal.Digits[wanted] == '5';
-        if (!onBoundary) {
-            const bool up = decimal.Digits[wanted] >= '5';
-            decimal.Count = wanted;
-            if (up) {
-                int i = wanted - 1;
-                while (i >= 0 && decimal.Digits[i] == '9')
-                    decimal.Digits[i--] = '0';
-                if (i >= 0) {
-                    ++decimal.Digits[i];
-                } else {
-                    decimal.Digits[0] = '1';
-                    ++decimal.Exponent;
-                }
-            }
-            while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
-                --decimal.Count;
-            return decimal;
-        }
-    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, wanted - 1);
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
