@@ -76,7 +76,7 @@ inline void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitPar
     // over 4*pi), then the coil; every step rounds to the extended format.
     for (int k = 0; k < kBranchCount; ++k) {
         Extended t = static_cast<Extended>(h) * parameters.SteelLength[k];
-        Extended g = static_cast<Extended>(b) * 10000.0L;
+        Extended g = static_cast<Extended>(b) * 10000.0;
         g = g * parameters.GapLength[k];
         g = g / kFourPi;
         t = t + g;

@@ -183,17 +183,17 @@ TEST(NarrowToDouble, KeepsWhatADoubleHoldsAndNamesWhatItCannot)
 {
     constexpr double kMax = std::numeric_limits<double>::max();
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const Extended justAboveMax = static_cast<Extended>(kMax) * (1 + 0x1p-60L);
+    const Extended justAboveMax = static_cast<Extended>(kMax) * (Extended(1) + Extended(0x1p-60));
     const struct {
         const char* what;
         Extended value;
         double stored;
         const char* message;
     } cases[] = {
-        {"ordinary", 1.5L, 1.5, "<no error>"},
+        {"ordinary", 1.5, 1.5, "<no error>"},
         {"rounds down to the largest double", justAboveMax, kMax, "<no error>"},
         {"rounds up to the lowest double", -justAboveMax, -kMax, "<no error>"},
-        {"below the smallest double", 0x1p-1100L, 0, "<no error>"},
+        {"below the smallest double", Extended(0x1p-550) * 0x1p-550, 0, "<no error>"},
         {"infinite already", kInf, kInf, "<no error>"},
         {"minus infinity already", -kInf, -kInf, "<no error>"},
         {"twice the largest double", static_cast<Extended>(kMax) * 2, 0, "Floating point overflow"},

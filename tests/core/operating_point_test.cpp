@@ -51,11 +51,11 @@ CompletedBuild Build(const MagnetizationCurve& curve, const Circuit& circuit)
 
 // g by the plain lookup, summed in double-extended precision: the function
 // the solver must find the zeros of, computed without any of its code.
-long double G(const CompletedBuild& build, double um)
+Extended G(const CompletedBuild& build, double um)
 {
-    long double sum = 0;
+    Extended sum = 0;
     for (int k = 0; k < kBranchCount; ++k)
-        sum += static_cast<long double>(build.Weights()[k]) * BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
+        sum += static_cast<Extended>(build.Weights()[k]) * BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
     return sum;
 }
 
