@@ -160,6 +160,10 @@ public:
     friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return Sum(a, b, !b.negative_); }
     friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b);
     friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b);
+    SoftExtended& operator+=(const SoftExtended& b) { return *this = *this + b; }
+    SoftExtended& operator-=(const SoftExtended& b) { return *this = *this - b; }
+    SoftExtended& operator*=(const SoftExtended& b) { return *this = *this * b; }
+    SoftExtended& operator/=(const SoftExtended& b) { return *this = *this / b; }
 
     friend bool operator==(const SoftExtended& a, const SoftExtended& b) { return Compare(a, b) == kEqual; }
     friend bool operator!=(const SoftExtended& a, const SoftExtended& b) { return Compare(a, b) != kEqual; }
