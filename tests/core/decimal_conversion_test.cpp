@@ -27,7 +27,7 @@ std::uint64_t BitsOf(double value)
     return bits;
 }
 
-double DoubleOf(std::uint64_t bits)
+[[maybe_unused]] double DoubleOf(std::uint64_t bits)
 {
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
