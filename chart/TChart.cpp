@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -31,6 +32,12 @@ void SwallowErrors(F&& f)
         f();
     } catch (...) {
     }
+}
+
+// The readout's decimals: enough that a move by one pixel shows.
+int ReadoutDecimals(const TAxisMap& map)
+{
+    return DecimalsForStep(NiceStepAtLeast(std::fabs(map.ValueDistance(1))));
 }
 
 }  // namespace
@@ -54,6 +61,8 @@ TChart::TChart(QWidget* parent)
         axes[position] = Axis(position);
     Zoomer = new ChartZoomer(
         {this, axes, [this] { return Layout(); }, [this] { return AllowZoom; }, [this] { return AllowPanning; }});
+    Keyboard = new ChartKeyboard(this, Zoomer, [this] { return Layout().Plot; });
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // for the value readout
     FollowParent();
@@ -117,7 +126,7 @@ std::vector<const TLineSeries*> TChart::PaintedSeries() const
 TChartLayout TChart::Layout() const
 {
     return ComputeChartLayout(
-        ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
+        ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr, Texts)));
 }
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
@@ -125,9 +134,9 @@ void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
     const ChartLook& look = chart;
     const ChartAxes axes = chart.PaintedAxes();
     const std::vector<const TLineSeries*> series = chart.PaintedSeries();
-    const TChartLayout layout =
-        ComputeChartLayout(ChartLayoutInput(look, axes, series, target.size(), MeasureOn(look.Font, painter.device())));
-    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
+    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
+        look, axes, series, target.size(), MeasureOn(look.Font, painter.device(), chart.LabelTexts())));
+    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target, chart.LabelTexts());
 }
 
 void TChart::ForgetHover()
@@ -149,7 +158,7 @@ const TChartLayout& TChart::HoverLayout()
         HoverBackdrop = QImage(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
         HoverBackdrop.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(&HoverBackdrop);
-        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect());
+        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect(), Texts);
     }
     return *HoverLayoutKept;
 }
@@ -166,13 +175,16 @@ void TChart::paintEvent(QPaintEvent* event)
         if (readoutOnly)
             painter.drawImage(QPoint(0, 0), HoverBackdrop);
         else
-            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
+            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect(), Texts);
         Zoomer->PaintOverlay(painter);
         if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
             const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
             const double y = layout.Left().Map.ToValue(ReadoutAt.y());
-            const QString text = QStringLiteral("X: ") + FormatChartValue(x, GroupSeparator, DecimalSeparator) +
-                                 QStringLiteral("    Y: ") + FormatChartValue(y, GroupSeparator, DecimalSeparator);
+            const QString text =
+                QStringLiteral("X: ") +
+                FormatChartValue(x, ReadoutDecimals(layout.Bottom().Map), GroupSeparator, DecimalSeparator) +
+                QStringLiteral("    Y: ") +
+                FormatChartValue(y, ReadoutDecimals(layout.Left().Map), GroupSeparator, DecimalSeparator);
             painter.setFont(Font);
             PaintReadout(painter, layout.Readout, text);
         }
@@ -229,6 +241,12 @@ void TChart::FollowParent()
 
 bool TChart::event(QEvent* event)
 {
+    // Texts for the screen were shaped at the old screen's resolution.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        SwallowErrors([this] {
+            Texts.Clear();
+            RedrawAll();
+        });
     if (event->type() == QEvent::ParentChange)
         SwallowErrors([this] { FollowParent(); });
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
@@ -244,6 +262,7 @@ void TChart::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         SwallowErrors([this] {
             Font = font();
+            Texts.Clear();
             RedrawAll();
         });
     QWidget::changeEvent(event);

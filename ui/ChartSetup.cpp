@@ -13,15 +13,10 @@ void ConfigureCharacteristicsChart(TChart& chart)
     chart.Color = clWhite;
     chart.BevelWidth = 0;
     chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Title.Text = QStringList{QString()};
-    chart.Foot.Visible = false;
-    chart.Legend.Visible = false;
     chart.MarginLeft = 0;
     chart.MarginTop = 0;
     chart.MarginRight = 0;
     chart.MarginBottom = 0;
-    chart.View3D = false;
     chart.ClipPoints = false;
     chart.TopAxis->Visible = false;
     chart.TopAxis->Axis.Visible = false;
@@ -54,7 +49,6 @@ TLineSeries* AddSeries(TChart& chart, const QColor& color)
 {
     TLineSeries* series = chart.AddSeries();
     series->SetSeriesColor(color);
-    series->Marks.Visible = false;
     series->XValues.Order = loAscending;
     series->YValues.Order = loNone;
     return series;
@@ -88,9 +82,6 @@ void ConfigureCurveChart(TChart& chart)
     chart.BevelOuter = bvNone;
     chart.BorderWidth = 1;
     chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Legend.Visible = false;
-    chart.View3D = false;
 
     TChartAxis& bottom = *chart.BottomAxis;
     bottom.Grid.Color = clSilver;

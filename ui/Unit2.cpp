@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,6 +48,7 @@ TForm2::TForm2(QWidget* parent)
     setupUi(this);
     CloseOnEscape(this);
     DescribeCharacteristicsChart(*this);
+    ChartDescription = Chart1->accessibleDescription();
     move(374, 310);
     using enum magcirc::CharacteristicsSeries;
     const auto series = SetUpCharacteristicsChart(*Chart1);
@@ -94,6 +96,7 @@ void TForm2::SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
     ShownBranches = shownBranches;
     CopyResultsAction->setEnabled(true);
     ShowOperatingPoint();
+    DescribeOperatingPoint();
 }
 
 void TForm2::ClearOperatingPoint()
@@ -101,6 +104,7 @@ void TForm2::ClearOperatingPoint()
     Solution.reset();
     CopyResultsAction->setEnabled(false);
     ShowOperatingPoint();
+    DescribeOperatingPoint();
 }
 
 void TForm2::ShowOperatingPoint()
@@ -111,10 +115,31 @@ void TForm2::ShowOperatingPoint()
         return;
     }
     Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
+    Chart1->SetNote({BoxLines(), kResultsCorner});
+}
+
+QStringList TForm2::BoxLines() const
+{
     QStringList lines;
-    for (const std::string& line : magcirc::OperatingPointBoxLines(*Solution, DecimalSeparator()))
-        lines.append(ToQString(line));
-    Chart1->SetNote({lines, kResultsCorner});
+    if (Solution)
+        for (const std::string& line : magcirc::OperatingPointBoxLines(*Solution, DecimalSeparator()))
+            lines.append(ToQString(line));
+    return lines;
+}
+
+void TForm2::DescribeOperatingPoint()
+{
+    const QStringList lines = BoxLines();
+    const QString description =
+        lines.isEmpty() ? ChartDescription : ChartDescription + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    // Qt tells of a description that changes; the same results built again
+    // are news to the listener too.
+    if (Chart1->accessibleDescription() != description) {
+        Chart1->setAccessibleDescription(description);
+    } else {
+        QAccessibleEvent changed(Chart1, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TForm2::CopyResults()

@@ -54,7 +54,13 @@ public:
 
 private:
     void ShowOperatingPoint();
+    // The results box's text, box shown or not, for a screen reader: in the
+    // chart's description after its own, announced at every build.
+    void DescribeOperatingPoint();
+    QStringList BoxLines() const;
     void CopyResults();
+
+    QString ChartDescription;
 
     std::optional<magcirc::OperatingPointSolution> Solution;
     std::array<bool, magcirc::kBranchCount> ShownBranches{};
