@@ -178,17 +178,21 @@ void TChart::paintEvent(QPaintEvent* event)
             PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect(), Texts);
         Zoomer->PaintOverlay(painter);
         if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
-            const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
-            const double y = layout.Left().Map.ToValue(ReadoutAt.y());
-            const QString text =
-                QStringLiteral("X: ") +
-                FormatChartValue(x, ReadoutDecimals(layout.Bottom().Map), GroupSeparator, DecimalSeparator) +
-                QStringLiteral("    Y: ") +
-                FormatChartValue(y, ReadoutDecimals(layout.Left().Map), GroupSeparator, DecimalSeparator);
+            const QString text = ReadoutText(layout, ReadoutAt);
             painter.setFont(Font);
             PaintReadout(painter, layout.Readout, text);
         }
     });
+}
+
+QString TChart::ReadoutText(const TChartLayout& layout, QPoint at) const
+{
+    const TAxisMap& x = layout.Bottom().Map;
+    const TAxisMap& y = layout.Left().Map;
+    return QStringLiteral("X: ") +
+           FormatChartValue(x.ToValue(at.x()), ReadoutDecimals(x), GroupSeparator, DecimalSeparator) +
+           QStringLiteral("    Y: ") +
+           FormatChartValue(y.ToValue(at.y()), ReadoutDecimals(y), GroupSeparator, DecimalSeparator);
 }
 
 void TChart::mousePressEvent(QMouseEvent* event)

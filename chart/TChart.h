@@ -73,6 +73,10 @@ public:
     // and labels, exactly as the next paint uses them.
     TChartLayout Layout() const;
 
+    // The pointer's value readout at a point of the plot: each value with
+    // the decimals that a move by one pixel changes.
+    QString ReadoutText(const TChartLayout& layout, QPoint at) const;
+
     // What painting takes, apart from the look and the layout.
     ChartAxes PaintedAxes() const;
     std::vector<const TLineSeries*> PaintedSeries() const;
