@@ -34,10 +34,14 @@ void SwallowErrors(F&& f)
     }
 }
 
-// The readout's decimals: enough that a move by one pixel shows.
+// The readout's decimals: enough that a move by one pixel shows, the
+// last decimal's unit no larger than a pixel.
 int ReadoutDecimals(const TAxisMap& map)
 {
-    return DecimalsForStep(NiceStepAtLeast(std::fabs(map.ValueDistance(1))));
+    const double pixel = std::fabs(map.ValueDistance(1));
+    if (!(pixel > 0) || !std::isfinite(pixel))
+        return kLabelDecimals;
+    return DecimalsForStep(std::pow(10.0, std::floor(std::log10(pixel))));
 }
 
 }  // namespace

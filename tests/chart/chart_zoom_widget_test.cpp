@@ -229,9 +229,9 @@ void ChartZoomWidgetTest::deepZoomKeepsLabelsReadoutAndPlot_data()
 }
 
 // Zoomed into the middle again and again, each time to half the range: down
-// to what a double tells apart, both axes keep two labels or more with
-// texts that differ, the readout tells neighbouring pixels apart, and the
-// plot keeps its place (it only widens for longer labels).
+// to what the labels' fifteen digits tell apart, both axes keep two labels
+// or more with texts that differ, the readout tells neighbouring pixels
+// apart, and the plot keeps its place (it only narrows for longer labels).
 void ChartZoomWidgetTest::deepZoomKeepsLabelsReadoutAndPlot()
 {
     QFETCH(bool, characteristics);
@@ -259,15 +259,26 @@ void ChartZoomWidgetTest::deepZoomKeepsLabelsReadoutAndPlot()
             QVERIFY2(texts.size() >= 2, qPrintable(where + QStringLiteral(": ") + texts.join(QLatin1Char(' '))));
             QVERIFY2(texts.removeDuplicates() == 0, qPrintable(where + QStringLiteral(": ") + texts.join(' ')));
         }
+        // While fifteen digits can tell one pixel from the next.
+        const TAxisMap& y = layout.Left().Map;
+        const auto resolved = [](const TAxisMap& map) {
+            return std::fabs(map.ValueDistance(1)) >
+                   1e-14 * std::max(std::fabs(map.Minimum()), std::fabs(map.Maximum()));
+        };
         const QPoint at = layout.Plot.center().toPoint();
-        QVERIFY2(chart->ReadoutText(layout, at) != chart->ReadoutText(layout, at + QPoint(1, 1)),
-                 qPrintable(where + QStringLiteral(": ") + chart->ReadoutText(layout, at)));
-        // Longer labels may push the plot right a little; it never jumps
-        // back or down.
+        if (resolved(x) && resolved(y))
+            QVERIFY2(chart->ReadoutText(layout, at) != chart->ReadoutText(layout, at + QPoint(1, 1)),
+                     qPrintable(where + QStringLiteral(": ") + chart->ReadoutText(layout, at)));
+        // Once zoomed past the windows' usual ranges, the labels only gain
+        // digits: the plot may move right for them but never jumps back,
+        // and its height never changes.
         QVERIFY2(
-            layout.Plot.left() >= previous.Plot.left() && layout.Plot.bottom() == previous.Plot.bottom(),
-            qPrintable(where +
-                       QStringLiteral(": plot left %1, was %2").arg(layout.Plot.left()).arg(previous.Plot.left())));
+            layout.Plot.bottom() == previous.Plot.bottom() && (zoom <= 8 || layout.Plot.left() >= previous.Plot.left()),
+            qPrintable(where + QStringLiteral(": plot left %1, was %2; bottom %3, was %4")
+                                   .arg(layout.Plot.left())
+                                   .arg(previous.Plot.left())
+                                   .arg(layout.Plot.bottom())
+                                   .arg(previous.Plot.bottom())));
         previous = layout;
     }
     QVERIFY2(deepest >= 35, qPrintable(QString::number(deepest)));

@@ -283,17 +283,23 @@ void Activate(QWidget* window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-// Accessibility events of one kind about one object, while it lives.
+// Accessibility events of one kind about one object, while it lives, as an
+// assistive technology that has switched accessibility on receives them.
 class EventLog {
 public:
-    EventLog(QObject* object, QAccessible::Event kind)
+    EventLog(QObject* object, QAccessible::Event kind) : WasActive(QAccessible::isActive())
     {
         Object = object;
         Kind = kind;
         Count = 0;
         QAccessible::installUpdateHandler(&EventLog::Handle);
+        QAccessible::setActive(true);
     }
-    ~EventLog() { QAccessible::installUpdateHandler(nullptr); }
+    ~EventLog()
+    {
+        QAccessible::setActive(WasActive);
+        QAccessible::installUpdateHandler(nullptr);
+    }
     int Events() const { return Count; }
 
 private:
@@ -305,6 +311,7 @@ private:
     static inline QObject* Object = nullptr;
     static inline QAccessible::Event Kind = QAccessible::DescriptionChanged;
     static inline int Count = 0;
+    const bool WasActive;
 };
 
 }  // namespace
