@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "chart/TChart.h"
 #include "core/operating_point_text.h"
@@ -129,9 +130,17 @@ QStringList TForm2::BoxLines() const
 
 void TForm2::DescribeOperatingPoint()
 {
-    const QStringList lines = BoxLines();
-    const QString description =
-        lines.isEmpty() ? ChartDescription : ChartDescription + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    if (AnnouncementPending)
+        return;
+    AnnouncementPending = true;
+    QTimer::singleShot(0, this, [this] { Guarded([this] { AnnounceOperatingPoint(); }); });
+}
+
+void TForm2::AnnounceOperatingPoint()
+{
+    AnnouncementPending = false;
+    const QString results = BoxLines().join(QLatin1Char('\n'));
+    const QString description = results.isEmpty() ? ChartDescription : ChartDescription + QLatin1Char('\n') + results;
     // Qt tells of a description that changes; the same results built again
     // are news to the listener too.
     if (Chart1->accessibleDescription() != description) {
@@ -140,6 +149,7 @@ void TForm2::DescribeOperatingPoint()
         QAccessibleEvent changed(Chart1, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    emit ResultsAnnounced(results);
 }
 
 void TForm2::CopyResults()

@@ -270,7 +270,8 @@ void ExportTest::csvQuotesTitlesThatNeedIt()
 }
 
 // The printed page is the PDF picture over the printable area: the labels
-// at their size, the results box whole, the chart from margin to margin.
+// at their size, the results box whole (every line of it in the page's
+// text), the chart from margin to margin.
 void ExportTest::printingPaintsOneLandscapePage()
 {
     ProgramRun run;
@@ -293,7 +294,7 @@ void ExportTest::printingPaintsOneLandscapePage()
     QStringList printedLines;
     for (const QString& line : text.split(QLatin1Char('\n')))
         printedLines << line.simplified();
-    for (const QString& line : OperatingPointLines(*Form1->LastBuild))
+    for (const QString& line : Form2->Chart1->Note().Lines)
         QVERIFY2(std::any_of(printedLines.begin(), printedLines.end(),
                              [&](const QString& printed) { return printed.contains(line.simplified()); }),
                  qPrintable(line + QStringLiteral(" missing in:\n") + text));

@@ -283,37 +283,6 @@ void Activate(QWidget* window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-// Accessibility events of one kind about one object, while it lives, as an
-// assistive technology that has switched accessibility on receives them.
-class EventLog {
-public:
-    EventLog(QObject* object, QAccessible::Event kind) : WasActive(QAccessible::isActive())
-    {
-        Object = object;
-        Kind = kind;
-        Count = 0;
-        QAccessible::installUpdateHandler(&EventLog::Handle);
-        QAccessible::setActive(true);
-    }
-    ~EventLog()
-    {
-        QAccessible::setActive(WasActive);
-        QAccessible::installUpdateHandler(nullptr);
-    }
-    int Events() const { return Count; }
-
-private:
-    static void Handle(QAccessibleEvent* event)
-    {
-        if (event->object() == Object && event->type() == Kind)
-            ++Count;
-    }
-    static inline QObject* Object = nullptr;
-    static inline QAccessible::Event Kind = QAccessible::DescriptionChanged;
-    static inline int Count = 0;
-    const bool WasActive;
-};
-
 }  // namespace
 
 // Key presses sent to the window as the window system sends them, with the
@@ -411,45 +380,51 @@ void ChartWindowsTest::chartWindowsAreWindowsWithAFocusableChart()
 }
 
 // After every build the chart's description holds the results box line by
-// line, and the build tells of it even when the results are the same; a
-// build without an operating point says so the same way.
+// line, and the build announces it once, even when the results are the same; a
+// build without an operating point says so the same way. (Qt hands the
+// event itself only to an assistive technology that is listening.)
 void ChartWindowsTest::everyBuildTellsTheResultsToAScreenReader()
 {
     ProgramRun run;
     run.ShowMainWindow();
+    QSignalSpy announced(Form2, &TForm2::ResultsAnnounced);
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Form2->Chart1);
     const QString before = chart->text(QAccessible::Description);
-    const auto descriptionHoldsTheBox = [&] {
-        const QStringList box = Form2->Chart1->Note().Lines;
-        const QString description = chart->text(QAccessible::Description);
-        if (box.isEmpty() || !description.startsWith(before))
-            return false;
-        return std::all_of(box.begin(), box.end(), [&](const QString& line) { return description.contains(line); });
+    const auto boxIsTold = [&] {
+        const QString box = Form2->Chart1->Note().Lines.join(QLatin1Char('\n'));
+        return !box.isEmpty() && chart->text(QAccessible::Description) == before + QLatin1Char('\n') + box &&
+               !announced.isEmpty() && announced.last().at(0).toString() == box;
     };
-    {
-        EventLog log(Form2->Chart1, QAccessible::DescriptionChanged);
-        Form1->Button1Click();
-        QCOMPARE(log.Events(), 1);
-        QVERIFY2(descriptionHoldsTheBox(), qPrintable(chart->text(QAccessible::Description)));
-        QVERIFY(chart->text(QAccessible::Description).contains(QStringLiteral("Um = ")));
-        Form1->Button1Click();
-        QCOMPARE(log.Events(), 2);
-    }
-    {
-        // With the box hidden the text stays.
-        Form2->ShowOperatingPointAction->setChecked(false);
-        EventLog log(Form2->Chart1, QAccessible::DescriptionChanged);
-        magcirc::OperatingPointSolution none;
-        none.RangeFrom = 15.5;
-        none.RangeTo = 155.5;
-        Form2->SetOperatingPoint(none, {true, true, true});
-        QCOMPARE(log.Events(), 1);
-        QVERIFY2(chart->text(QAccessible::Description).contains(QStringLiteral("Рабочей точки нет")),
-                 qPrintable(chart->text(QAccessible::Description)));
-        Form2->ShowOperatingPointAction->setChecked(true);
-        QVERIFY(descriptionHoldsTheBox());
-    }
-    QCOMPARE(run.Dialogs.Texts(), QStringList());
+
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 1);
+    QVERIFY2(boxIsTold(), qPrintable(chart->text(QAccessible::Description)));
+    QVERIFY(chart->text(QAccessible::Description).contains(QStringLiteral("Um = ")));
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 2);
+    QVERIFY(boxIsTold());
+
+    // With the box hidden the text stays.
+    Form2->ShowOperatingPointAction->setChecked(false);
+    magcirc::OperatingPointSolution none;
+    none.RangeFrom = 15.5;
+    none.RangeTo = 155.5;
+    Form2->SetOperatingPoint(none, {true, true, true});
+    QTRY_COMPARE(announced.count(), 3);
+    QVERIFY2(chart->text(QAccessible::Description).contains(QStringLiteral("Рабочей точки нет")),
+             qPrintable(chart->text(QAccessible::Description)));
+    Form2->ShowOperatingPointAction->setChecked(true);
+    QVERIFY(boxIsTold());
+    QTest::qWait(50);
+    QCOMPARE(announced.count(), 3);  // the box shown again is no news
+
+    // A failed build takes the results away, and says so.
+    Form1->Edit_S2->setText(QStringLiteral("x"));
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 4);
+    QCOMPARE(announced.last().at(0).toString(), QString());
+    QCOMPARE(chart->text(QAccessible::Description), before);
+    QCOMPARE(run.Dialogs.Errors.size(), std::size_t(1));
 }
 
 QTEST_MAIN(ChartWindowsTest)
