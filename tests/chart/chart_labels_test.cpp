@@ -7,20 +7,13 @@
 #include "chart/TChart.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QSignalSpy>
 #include <QtTest>
-
-#include <cfloat>
-#include <cmath>
-#include <memory>
 
 using namespace chart_test;
 
 namespace {
+
 QString ExpectedDecimal()
 {
     return qEnvironmentVariable("MAGCIRC_TEST_DECIMAL") == QStringLiteral("comma") ? QStringLiteral(",")

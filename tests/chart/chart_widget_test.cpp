@@ -7,17 +7,11 @@
 
 #include "chart/TChart.h"
 
-#include <QFontMetricsF>
 #include <QImage>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 using namespace chart_test;
 

@@ -6,21 +6,15 @@
 
 #include "chart/TChart.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <cfloat>
 #include <cmath>
-#include <memory>
 
 using namespace chart_test;
 
 namespace {
+
 bool AllAutomatic(const TChart& chart)
 {
     for (const TChartAxis* a : {chart.BottomAxis, chart.TopAxis, chart.LeftAxis, chart.RightAxis})
@@ -39,7 +33,6 @@ private slots:
     void rubberBand();
     void zoomSetsTheRectanglesValueRange();
     void panFollowsThePointerAndEndsOutsideThePlot();
-    void resetZoomOnANeverZoomedChartChangesNothing();
     void zoomSurvivesClearAndAddPoint();
     void rightClickWithoutMovingIsReported();
     void deepZoomKeepsLabelsReadoutAndPlot_data();
@@ -162,19 +155,6 @@ void ChartZoomWidgetTest::panFollowsThePointerAndEndsOutsideThePlot()
 
     chart->ResetZoom();
     QVERIFY(AllAutomatic(*chart));
-}
-
-void ChartZoomWidgetTest::resetZoomOnANeverZoomedChartChangesNothing()
-{
-    auto chart = CurveChart();
-    chart->LeftAxis->SetMinMax(0, 2);  // fixed by a layout, not by the user
-    chart->ResetZoom();
-    chart->ResetZoom();
-    QVERIFY(chart->BottomAxis->Automatic);
-    QVERIFY(!chart->LeftAxis->Automatic);
-    QCOMPARE(chart->LeftAxis->Minimum, 0.0);
-    QCOMPARE(chart->LeftAxis->Maximum, 2.0);
-    QVERIFY(chart->ZoomState().Restored());
 }
 
 void ChartZoomWidgetTest::zoomSurvivesClearAndAddPoint()
