@@ -9,10 +9,12 @@
 
 namespace {
 
-// The label format shows three decimals; a finer step would repeat texts.
+// The label pattern shows three decimals: while two labels fit in the range
+// at that resolution, no finer step is taken.
 constexpr double FormatResolution = 0.001;
-// Guards against steps too fine to tell apart far from zero.
-constexpr double RelativeResolution = 1e-12;
+// Zoomed further, labels take the decimals their step needs, down to what
+// the fifteen digits of the number text tell apart.
+constexpr double RelativeResolution = 1e-14;
 constexpr int MaxCandidates = 200;
 
 double NextNiceStep(double step)
@@ -34,6 +36,7 @@ Placement PlaceLabels(const TAxisMap& map, double step, const TLabelSettings& se
     if (count > map.PixelLength() + 2)
         return placement;  // more labels than pixels: certainly too dense
     placement.Result.Step = step;
+    const int decimals = DecimalsForStep(step);
     std::vector<TAxisLabel>& labels = placement.Result.Labels;
     for (long double k = first; k <= last; k += 1) {
         TAxisLabel label;
@@ -41,7 +44,7 @@ Placement PlaceLabels(const TAxisMap& map, double step, const TLabelSettings& se
         if (label.Value == 0.0)
             label.Value = 0.0;  // no negative zero
         label.Pixel = map.ToPixel(label.Value);
-        label.Text = FormatChartValue(label.Value, settings.GroupSeparator, settings.DecimalSeparator);
+        label.Text = FormatChartValue(label.Value, decimals, settings.GroupSeparator, settings.DecimalSeparator);
         label.Size = settings.Horizontal ? measure.Width(label.Text) : measure.Height;
         const double lowEdge = label.Pixel - label.Size / 2;
         const double highEdge = label.Pixel + label.Size / 2;
@@ -80,31 +83,14 @@ double NiceStepAtLeast(double value)
     return DBL_MAX;
 }
 
-TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& settings, const TLabelMeasure& measure)
+namespace {
+
+// The labels at the first step from `lower` up that fits, or at most one
+// label where none does.
+TAxisLabels LabelsFrom(double lower, double increment, const TAxisMap& map, const TLabelSettings& settings,
+                       const TLabelMeasure& measure)
 {
-    const double length = map.PixelLength();
-    const long double span = static_cast<long double>(map.Maximum()) - map.Minimum();
-    if (!(length >= 1.0) || !(span > 0) || !measure.Width)
-        return {};
-
-    const double magnitude = std::max(std::fabs(map.Minimum()), std::fabs(map.Maximum()));
-    double lower = std::max(FormatResolution, magnitude * RelativeResolution);
-    // Start near the answer rather than at the finest step: neighbouring
-    // labels need at least the size of a label between them, and the labels
-    // near the larger end are about as wide as that end's whole part.
-    double minimalSize = measure.Height;
-    if (settings.Horizontal) {
-        const double end =
-            std::trunc(std::fabs(map.Minimum()) > std::fabs(map.Maximum()) ? map.Minimum() : map.Maximum());
-        minimalSize = 0.8 * measure.Width(FormatChartValue(end, settings.GroupSeparator, settings.DecimalSeparator));
-    }
-    minimalSize = std::max(1.0, minimalSize);
-    lower =
-        std::max(lower, static_cast<double>(std::min(span * minimalSize / length, static_cast<long double>(DBL_MAX))));
-
-    double step = settings.Increment > 0 && settings.Increment >= lower
-                      ? settings.Increment
-                      : NiceStepAtLeast(std::max(lower, settings.Increment));
+    double step = increment > 0 && increment >= lower ? increment : NiceStepAtLeast(std::max(lower, increment));
     Placement last;
     for (int i = 0; i < MaxCandidates && step < DBL_MAX; ++i) {
         last = PlaceLabels(map, step, settings, measure);
@@ -117,4 +103,37 @@ TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& setting
     if (fallback.Labels.size() > 1)
         fallback.Labels.resize(1);
     return fallback;
+}
+
+}  // namespace
+
+TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& settings, const TLabelMeasure& measure)
+{
+    const double length = map.PixelLength();
+    const long double span = static_cast<long double>(map.Maximum()) - map.Minimum();
+    if (!(length >= 1.0) || !(span > 0) || !measure.Width)
+        return {};
+
+    const double magnitude = std::max(std::fabs(map.Minimum()), std::fabs(map.Maximum()));
+    const double resolution = std::max(magnitude * RelativeResolution, DBL_MIN);
+    // Start near the answer rather than at the finest step: neighbouring
+    // labels need at least the size of a label between them, and the labels
+    // near the larger end are about as wide as that end's whole part.
+    double minimalSize = measure.Height;
+    if (settings.Horizontal) {
+        const double end =
+            std::trunc(std::fabs(map.Minimum()) > std::fabs(map.Maximum()) ? map.Minimum() : map.Maximum());
+        minimalSize = 0.8 * measure.Width(FormatChartValue(end, settings.GroupSeparator, settings.DecimalSeparator));
+    }
+    minimalSize = std::max(1.0, minimalSize);
+    const double sized = static_cast<double>(std::min(span * minimalSize / length, static_cast<long double>(DBL_MAX)));
+
+    // The axis's smallest step and the pattern's three decimals, as long
+    // as they leave two labels to read the scale by.
+    TAxisLabels labels =
+        LabelsFrom(std::max({FormatResolution, resolution, sized}), settings.Increment, map, settings, measure);
+    if (labels.Labels.size() >= 2 || !(settings.Increment > resolution || FormatResolution > resolution))
+        return labels;
+    TAxisLabels finer = LabelsFrom(std::max(resolution, sized), 0.0, map, settings, measure);
+    return finer.Labels.size() > labels.Labels.size() ? finer : labels;
 }

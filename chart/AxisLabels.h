@@ -42,5 +42,8 @@ struct TAxisLabels {
 double NiceStepAtLeast(double value);
 
 // Chooses the label step: never below Increment, at least the format's
-// resolution, and enlarged until neighbouring labels keep the separation.
+// three decimals, and enlarged until neighbouring labels keep the
+// separation. Where that leaves fewer than two labels (zoomed in deep), the
+// step goes below both, down to what the labels' fifteen digits tell apart,
+// and the labels show the decimals it needs.
 TAxisLabels ComputeAxisLabels(const TAxisMap& map, const TLabelSettings& settings, const TLabelMeasure& measure);

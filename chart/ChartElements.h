@@ -4,19 +4,6 @@
 #include "chart/ChartColors.h"
 #include "chart/ChartStyles.h"
 
-#include <QStringList>
-
-// Chart-level texts and the back wall.
-
-struct TChartTitle {
-    bool Visible = true;
-    QStringList Text;
-};
-
-struct TChartLegend {
-    bool Visible = true;
-};
-
 // The plotting rectangle's background and its frame.
 struct TChartWall {
     TChartBrush Brush{clWhite, bsSolid};

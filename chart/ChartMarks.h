@@ -9,8 +9,7 @@
 
 // Marks a chart paints over its series in data coordinates: they follow zoom
 // and pan but are not series, so they never take part in scaling, in the
-// series list or in the series colours. (Not to be confused with a series'
-// value labels, TSeriesMarks.)
+// series list or in the series colours.
 struct ChartMark {
     enum class Shape {
         VerticalLine,  // a thin dotted line at X across the whole plot; Y is unused

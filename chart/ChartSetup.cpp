@@ -54,7 +54,6 @@ TLineSeries* AddSeries(const ChartParts& chart, const QColor& color)
 {
     TLineSeries* series = chart.AddSeries();
     series->SetSeriesColor(color);
-    series->Marks.Visible = false;
     series->XValues.Order = loAscending;
     series->YValues.Order = loNone;
     return series;

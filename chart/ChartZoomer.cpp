@@ -171,6 +171,22 @@ void ChartZoomer::Reset()
     Chart.Canvas->update();
 }
 
+void ChartZoomer::ZoomTo(const QRect& band)
+{
+    if (!Chart.AllowZoom())
+        return;
+    ZoomAxesTo(Chart.Axes, Chart.Layout().Maps(), band.topLeft(), band.bottomRight(), Zoom);
+    Chart.Canvas->update();
+}
+
+void ChartZoomer::PanBy(QPoint delta)
+{
+    const TPanningMode mode = Chart.AllowPanning();
+    PanAxes(Chart.Axes, Chart.Layout().Maps(), delta, mode == pmHorizontal || mode == pmBoth,
+            mode == pmVertical || mode == pmBoth, Zoom);
+    Chart.Canvas->update();
+}
+
 void ChartZoomer::PaintOverlay(QPainter& painter) const
 {
     if (Band.Active())

@@ -119,6 +119,13 @@ public:
     const TZoomState& State() const { return Zoom; }
     // Restores the scales saved before the first zoom or pan and repaints.
     void Reset();
+    // Zooms to the values under the pixel rectangle, as a drag of its
+    // corners would; a rectangle reaching beyond the plot widens the axes.
+    // Does nothing while zooming is not allowed.
+    void ZoomTo(const QRect& band);
+    // Pans as a pointer move of delta pixels with the right button held
+    // would, in the directions panning allows.
+    void PanBy(QPoint delta);
 
     // Paints the rubber band while a left drag is under way.
     void PaintOverlay(QPainter& painter) const;

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/LabelFormat.h"
 
-#include <charconv>
+#include "core/number_text.h"
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
+
+// The program's number text keeps fifteen significant digits.
+constexpr int MostDigits = 15;
+constexpr int MostDecimals = 340;  // below the smallest double
 
 QString Grouped(const std::string& digits, const QString& groupSeparator)
 {
@@ -19,56 +25,52 @@ QString Grouped(const std::string& digits, const QString& groupSeparator)
     return out;
 }
 
-// Values this large have no meaningful decimals and would make labels
-// dozens of digits wide: print them as mantissa and exponent.
-QString Scientific(double value, const QString& decimalSeparator)
+}  // namespace
+
+QString FormatChartValue(double value, int decimals, const QString& groupSeparator, const QString& decimalSeparator)
 {
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
-    std::string s(buf, result.ptr);
-    const std::size_t e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    const int exponent = std::stoi(s.substr(e + 1));
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0')
-            mantissa.pop_back();
-        if (mantissa.back() == '.')
-            mantissa.pop_back();
+    if (!std::isfinite(value))
+        return QString::fromStdString(magcirc::FormatGeneral(value, '.'));
+    decimals = std::clamp(decimals, kLabelDecimals, MostDecimals);
+    // A value that rounds to zero prints as zero, without a sign.
+    const double unit = std::pow(10.0, -decimals);
+    if (std::fabs(value) < unit / 2)
+        return QStringLiteral("0");
+    // Significant digits up to the last decimal shown; one where the value
+    // rounds up to the last decimal's unit.
+    const int whole = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+    const int digits = std::clamp(whole + decimals, 1, MostDigits);
+    const double rounded = whole + decimals < 1 ? std::copysign(unit, value) : value;
+    const std::string text = magcirc::FormatSignificant(rounded, digits, '.');
+    if (text.find('E') != std::string::npos) {
+        QString out = QString::fromStdString(text);
+        out.replace(QLatin1Char('.'), decimalSeparator);
+        return out;
     }
-    QString out;
-    for (char c : mantissa)
-        out += c == '.' ? decimalSeparator : QString(QLatin1Char(c));
-    out += QLatin1Char('E');
-    out += QString::fromStdString(std::to_string(exponent));
+    const bool negative = text.front() == '-';
+    const std::size_t point = text.find('.');
+    const std::string integer =
+        text.substr(negative ? 1 : 0, point == std::string::npos ? std::string::npos : point - (negative ? 1 : 0));
+    QString out = Grouped(integer, groupSeparator);
+    if (point != std::string::npos)
+        out += decimalSeparator + QString::fromStdString(text.substr(point + 1));
+    if (negative)
+        out.prepend(QLatin1Char('-'));
     return out;
 }
 
-}  // namespace
-
-QString FormatChartValue(double value, const QString& groupSeparator, const QString& decimalSeparator)
+int DecimalsForStep(double step)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (std::fabs(value) >= 1e15)
-        return Scientific(value, decimalSeparator);
-
-    // to_chars ignores the C locale, which a Qt program sets from the user's.
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 3);
-    const std::string s(buf, result.ptr);
-    const std::size_t point = s.find('.');
-    const std::string whole = s.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-
-    QString out = Grouped(whole, groupSeparator);
-    if (!fraction.empty())
-        out += decimalSeparator + QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    // A value that rounds to zero prints without a sign.
-    if (value < 0 && (whole != "0" || !fraction.empty()))
-        out.prepend(QLatin1Char('-'));
-    return out;
+    if (!(step > 0) || !std::isfinite(step))
+        return kLabelDecimals;
+    // The first count of decimals at which the step is a whole number of
+    // the last decimal's units, within the step's own rounding.
+    int decimals = kLabelDecimals;
+    while (decimals < MostDecimals) {
+        const double units = step * std::pow(10.0, decimals);
+        if (units >= 1 && std::fabs(units - std::round(units)) <= units * 1e-9)
+            break;
+        ++decimals;
+    }
+    return decimals;
 }

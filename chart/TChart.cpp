@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -31,6 +32,16 @@ void SwallowErrors(F&& f)
         f();
     } catch (...) {
     }
+}
+
+// The readout's decimals: enough that a move by one pixel shows, the
+// last decimal's unit no larger than a pixel.
+int ReadoutDecimals(const TAxisMap& map)
+{
+    const double pixel = std::fabs(map.ValueDistance(1));
+    if (!(pixel > 0) || !std::isfinite(pixel))
+        return kLabelDecimals;
+    return DecimalsForStep(std::pow(10.0, std::floor(std::log10(pixel))));
 }
 
 }  // namespace
@@ -54,6 +65,8 @@ TChart::TChart(QWidget* parent)
         axes[position] = Axis(position);
     Zoomer = new ChartZoomer(
         {this, axes, [this] { return Layout(); }, [this] { return AllowZoom; }, [this] { return AllowPanning; }});
+    Keyboard = new ChartKeyboard(this, Zoomer, [this] { return Layout().Plot; });
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // for the value readout
     FollowParent();
@@ -117,7 +130,7 @@ std::vector<const TLineSeries*> TChart::PaintedSeries() const
 TChartLayout TChart::Layout() const
 {
     return ComputeChartLayout(
-        ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr)));
+        ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr, Texts)));
 }
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
@@ -125,9 +138,9 @@ void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
     const ChartLook& look = chart;
     const ChartAxes axes = chart.PaintedAxes();
     const std::vector<const TLineSeries*> series = chart.PaintedSeries();
-    const TChartLayout layout =
-        ComputeChartLayout(ChartLayoutInput(look, axes, series, target.size(), MeasureOn(look.Font, painter.device())));
-    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target);
+    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
+        look, axes, series, target.size(), MeasureOn(look.Font, painter.device(), chart.LabelTexts())));
+    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target, chart.LabelTexts());
 }
 
 void TChart::ForgetHover()
@@ -149,7 +162,7 @@ const TChartLayout& TChart::HoverLayout()
         HoverBackdrop = QImage(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
         HoverBackdrop.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(&HoverBackdrop);
-        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect());
+        PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, *HoverLayoutKept, rect(), Texts);
     }
     return *HoverLayoutKept;
 }
@@ -166,17 +179,24 @@ void TChart::paintEvent(QPaintEvent* event)
         if (readoutOnly)
             painter.drawImage(QPoint(0, 0), HoverBackdrop);
         else
-            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect());
+            PaintChart(painter, *this, PaintedAxes(), PaintedSeries(), Overlay, layout, rect(), Texts);
         Zoomer->PaintOverlay(painter);
         if (ReadoutShown && layout.Plot.contains(ReadoutAt)) {
-            const double x = layout.Bottom().Map.ToValue(ReadoutAt.x());
-            const double y = layout.Left().Map.ToValue(ReadoutAt.y());
-            const QString text = QStringLiteral("X: ") + FormatChartValue(x, GroupSeparator, DecimalSeparator) +
-                                 QStringLiteral("    Y: ") + FormatChartValue(y, GroupSeparator, DecimalSeparator);
+            const QString text = ReadoutText(layout, ReadoutAt);
             painter.setFont(Font);
             PaintReadout(painter, layout.Readout, text);
         }
     });
+}
+
+QString TChart::ReadoutText(const TChartLayout& layout, QPoint at) const
+{
+    const TAxisMap& x = layout.Bottom().Map;
+    const TAxisMap& y = layout.Left().Map;
+    return QStringLiteral("X: ") +
+           FormatChartValue(x.ToValue(at.x()), ReadoutDecimals(x), GroupSeparator, DecimalSeparator) +
+           QStringLiteral("    Y: ") +
+           FormatChartValue(y.ToValue(at.y()), ReadoutDecimals(y), GroupSeparator, DecimalSeparator);
 }
 
 void TChart::mousePressEvent(QMouseEvent* event)
@@ -229,6 +249,12 @@ void TChart::FollowParent()
 
 bool TChart::event(QEvent* event)
 {
+    // Texts for the screen were shaped at the old screen's resolution.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        SwallowErrors([this] {
+            Texts.Clear();
+            RedrawAll();
+        });
     if (event->type() == QEvent::ParentChange)
         SwallowErrors([this] { FollowParent(); });
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
@@ -244,6 +270,7 @@ void TChart::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         SwallowErrors([this] {
             Font = font();
+            Texts.Clear();
             RedrawAll();
         });
     QWidget::changeEvent(event);

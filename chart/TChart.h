@@ -3,11 +3,13 @@
 
 #include "chart/ChartColors.h"
 #include "chart/ChartElements.h"
+#include "chart/ChartKeyboard.h"
 #include "chart/ChartLayout.h"
 #include "chart/ChartLook.h"
 #include "chart/ChartMarks.h"
 #include "chart/ChartStyles.h"
 #include "chart/ChartZoomer.h"
+#include "chart/LabelText.h"
 #include "chart/TChartAxis.h"
 #include "chart/TLineSeries.h"
 
@@ -26,6 +28,7 @@
 //
 // The look (panel, margins, back wall, clipping, font, separators) is the
 // ChartLook the chart is made of; the look's Font follows the widget's font.
+// The chart takes the focus, so the keyboard can zoom and pan (ChartKeyboard).
 class TChart : public QWidget, public ChartLook {
     Q_OBJECT
 
@@ -38,12 +41,7 @@ public:
     TChartAxis* const LeftAxis;
     TChartAxis* const RightAxis;
 
-    TChartTitle Title;
-    TChartTitle Foot;
-    TChartLegend Legend;
-
     TAlign Align = alNone;  // alClient: keep filling the parent's client area
-    bool View3D = true;     // only the 2-D view is drawn
     bool AllowZoom = true;
     TPanningMode AllowPanning = pmBoth;
 
@@ -67,15 +65,25 @@ public:
     // The mouse zoom and pan helper; its RightClicked signal reports a right
     // click that did not pan.
     ChartZoomer* MouseZoomer() const { return Zoomer; }
+    // The same from the keyboard while the chart holds the focus; its
+    // MenuRequested signal reports the menu key and Shift+F10.
+    ChartKeyboard* KeyboardHelper() const { return Keyboard; }
 
     // Layout for the current size and data: plotting rectangle, axis ranges
     // and labels, exactly as the next paint uses them.
     TChartLayout Layout() const;
 
+    // The pointer's value readout at a point of the plot: each value with
+    // the decimals that a move by one pixel changes.
+    QString ReadoutText(const TChartLayout& layout, QPoint at) const;
+
     // What painting takes, apart from the look and the layout.
     ChartAxes PaintedAxes() const;
     std::vector<const TLineSeries*> PaintedSeries() const;
     const ChartOverlay& PaintedOverlay() const { return Overlay; }
+    // The label texts measured and laid out so far, in any font and on any
+    // device the chart was painted on; painting a const chart fills it too.
+    LabelTextCache& LabelTexts() const { return Texts; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,7 +100,11 @@ private:
     AxisArray<std::unique_ptr<TChartAxis>> AxisList;
     std::vector<std::unique_ptr<TLineSeries>> SeriesList;
     ChartOverlay Overlay;
+    // Cleared when the font or the screen changes: the kept texts were
+    // shaped in the old one. New label texts simply join it.
+    mutable LabelTextCache Texts;
     ChartZoomer* Zoomer = nullptr;
+    ChartKeyboard* Keyboard = nullptr;
     // The layout and the pixels of the chart as last painted whole, for the
     // pointer's moves: a move repaints only the readout strip, from these,
     // instead of laying out and painting the whole chart again. Any change

@@ -11,10 +11,6 @@
 #include <functional>
 #include <vector>
 
-struct TSeriesMarks {
-    bool Visible = false;
-};
-
 // A series of points kept in the order of its X value list. Knows nothing of
 // widgets: the owning chart hooks Changed to repaint.
 class TChartSeries {
@@ -25,7 +21,6 @@ public:
     TChartSeries& operator=(const TChartSeries&) = delete;
 
     QString Title;
-    TSeriesMarks Marks;
     TChartValueList XValues{QStringLiteral("X"), loAscending};
     TChartValueList YValues{QStringLiteral("Y"), loNone};
 

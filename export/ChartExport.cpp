@@ -21,10 +21,6 @@ namespace magcirc {
 
 namespace {
 
-// Vector targets are painted at the screen's logical resolution, so the
-// chart's one-pixel pens and pixel tick lengths keep their proportions.
-constexpr int kScreenDpi = 96;
-
 struct FormatInfo {
     PictureFormat Format;
     const char* Filter;
@@ -37,12 +33,6 @@ const std::array<FormatInfo, 4> kFormats{{
     {PictureFormat::Svg, "Векторный рисунок SVG (*.svg)", "svg"},
     {PictureFormat::Pdf, "Документ PDF (*.pdf)", "pdf"},
 }};
-
-void Render(QPaintDevice& device, const PaintedChart& chart, QSize size)
-{
-    QPainter painter(&device);
-    RenderChart(painter, chart, QRect(QPoint(0, 0), size));
-}
 
 QByteArray PngBytes(const QImage& image)
 {
@@ -62,10 +52,10 @@ QByteArray SvgBytes(const PaintedChart& chart, QSize size)
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setResolution(kScreenDpi);
+    generator.setResolution(kVectorDpi);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    Render(generator, chart, size);
+    PaintChartOn(generator, chart, size);
     return bytes;
 }
 
@@ -75,11 +65,11 @@ QByteArray PdfBytes(const PaintedChart& chart, QSize size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(kScreenDpi);
-    const QSizeF points = QSizeF(size) * 72.0 / kScreenDpi;
+    writer.setResolution(kVectorDpi);
+    const QSizeF points = QSizeF(size) * 72.0 / kVectorDpi;
     writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    Render(writer, chart, size);
+    PaintChartOn(writer, chart, size);
     return bytes;
 }
 
@@ -93,12 +83,18 @@ const FormatInfo& Info(PictureFormat format)
 
 }  // namespace
 
+void PaintChartOn(QPaintDevice& device, const PaintedChart& chart, QSize size)
+{
+    QPainter painter(&device);
+    RenderChart(painter, chart, QRect(QPoint(0, 0), size));
+}
+
 QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale)
 {
     QImage image(QSize(qRound(size.width() * scale), qRound(size.height() * scale)), QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
-    Render(image, chart, size);
+    PaintChartOn(image, chart, size);
     return image;
 }
 

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QPaintDevice;
 struct PaintedChart;
 class TLineSeries;
 
@@ -22,6 +23,16 @@ enum class PictureFormat { Png, Png2x, Svg, Pdf };
 // The size the command line and the report paint the characteristics
 // chart at: its window's chart at the size the window opens with.
 inline constexpr QSize kDefaultChartSize{688, 453};
+
+// Vector targets (SVG, PDF, a printer) are laid out and painted at the
+// screen's logical resolution, so the chart's one-pixel pens, pixel tick
+// lengths and point-sized labels keep their proportions at any page size.
+inline constexpr int kVectorDpi = 96;
+
+// The chart laid out for `size` and painted at the device's top left: what
+// every picture and the printed page are made of. A vector device must be
+// set to kVectorDpi before.
+void PaintChartOn(QPaintDevice& device, const PaintedChart& chart, QSize size);
 
 // The chart painted into an image of size × scale pixels whose device pixel
 // ratio is the scale, so text and lines keep their size and get sharper.

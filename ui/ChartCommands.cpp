@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
@@ -17,16 +16,13 @@
 
 namespace {
 
-// Vector output is painted at the screen's logical resolution, so the
-// chart's pens and tick lengths keep their proportions on paper.
-constexpr qreal kScreenDpi = 96;
-
 QAction* AddCommand(QWidget& window, const QString& text, const QKeySequence& shortcut, const char* name)
 {
     auto* action = new QAction(text, &window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The window never holds the focus itself: its chart does, or nothing.
+    action->setShortcutContext(Qt::WindowShortcut);
     window.addAction(action);
     return action;
 }
@@ -113,9 +109,8 @@ ChartPointNames CurvePointNames()
 
 void PrintChart(QPrinter& printer, const TChart& chart)
 {
-    QPainter painter(&printer);
-    const qreal scale = printer.resolution() / kScreenDpi;
-    painter.scale(scale, scale);
-    const QRect page(0, 0, qFloor(printer.width() / scale), qFloor(printer.height() / scale));
-    RenderChart(painter, chart, page);
+    // As the PDF picture is painted: a painter scaled to the printer's
+    // resolution would still measure the labels in the printer's own dots.
+    printer.setResolution(magcirc::kVectorDpi);
+    magcirc::PaintChartOn(printer, PaintedChartOf(chart), QSize(printer.width(), printer.height()));
 }

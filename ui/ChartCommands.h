@@ -35,5 +35,6 @@ ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames n
 ChartPointNames CharacteristicsPointNames();
 ChartPointNames CurvePointNames();
 
-// The chart scaled to the printer's page, as vector graphics.
+// The chart laid out over the printer's printable area, as vector graphics
+// painted as the PDF picture is.
 void PrintChart(QPrinter& printer, const TChart& chart);

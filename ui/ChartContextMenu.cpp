@@ -9,13 +9,15 @@
 
 void AttachChartContextMenu(QWidget& window, TChart& chart)
 {
-    QObject::connect(chart.MouseZoomer(), &ChartZoomer::RightClicked, &window, [&window, &chart](QPoint at) {
+    const auto open = [&window, &chart](QPoint at) {
         Guarded([&] {
-            // Built at each click, so actions added or disabled since are as they are now.
+            // Built at each request, so actions added or disabled since are as they are now.
             QMenu menu(&window);
             menu.addActions(window.actions());
             if (!menu.isEmpty())
                 Dialogs().ShowMenu(menu, chart.mapToGlobal(at));
         });
-    });
+    };
+    QObject::connect(chart.MouseZoomer(), &ChartZoomer::RightClicked, &window, open);
+    QObject::connect(chart.KeyboardHelper(), &ChartKeyboard::MenuRequested, &window, open);
 }

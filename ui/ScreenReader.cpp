@@ -75,6 +75,12 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
     if (className == QLatin1String(EditableCombo::staticMetaObject.className()) ||
         className == QLatin1String(ColorPicker::staticMetaObject.className()))
         return new NamedComboBox(static_cast<QComboBox*>(object));
+    // Plain widgets all, which Qt would expose as anonymous fillers.
+    if (className == QLatin1String(TForm2::staticMetaObject.className()) ||
+        className == QLatin1String(TForm4::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String(TChart::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
     return nullptr;
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "chart/ChartSetup.h"
 #include "chart/TChart.h"
@@ -25,6 +27,7 @@ TForm2::TForm2(QWidget* parent)
     setupUi(this);
     CloseOnEscape(this);
     DescribeCharacteristicsChart(*this);
+    ChartDescription = Chart1->accessibleDescription();
     move(374, 310);
     using enum magcirc::CharacteristicsSeries;
     Chart1->Align = alClient;
@@ -73,6 +76,7 @@ void TForm2::SetOperatingPoint(const magcirc::CompletedBuild& build)
     ShownBranches = {drawn[0], drawn[1], drawn[2]};
     CopyResultsAction->setEnabled(true);
     ShowOperatingPoint();
+    DescribeOperatingPoint();
 }
 
 void TForm2::ClearOperatingPoint()
@@ -80,6 +84,7 @@ void TForm2::ClearOperatingPoint()
     Solution.reset();
     CopyResultsAction->setEnabled(false);
     ShowOperatingPoint();
+    DescribeOperatingPoint();
 }
 
 void TForm2::ShowOperatingPoint()
@@ -91,6 +96,35 @@ void TForm2::ShowOperatingPoint()
     }
     Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
     Chart1->SetNote(OperatingPointNote(*Solution, DecimalSeparator()));
+}
+
+QStringList TForm2::BoxLines() const
+{
+    return Solution ? OperatingPointNote(*Solution, DecimalSeparator()).Lines : QStringList();
+}
+
+void TForm2::DescribeOperatingPoint()
+{
+    if (AnnouncementPending)
+        return;
+    AnnouncementPending = true;
+    QTimer::singleShot(0, this, [this] { Guarded([this] { AnnounceOperatingPoint(); }); });
+}
+
+void TForm2::AnnounceOperatingPoint()
+{
+    AnnouncementPending = false;
+    const QString results = BoxLines().join(QLatin1Char('\n'));
+    const QString description = results.isEmpty() ? ChartDescription : ChartDescription + QLatin1Char('\n') + results;
+    // Qt tells of a description that changes; the same results built again
+    // are news to the listener too.
+    if (Chart1->accessibleDescription() != description) {
+        Chart1->setAccessibleDescription(description);
+    } else {
+        QAccessibleEvent changed(Chart1, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    emit ResultsAnnounced(results);
 }
 
 void TForm2::CopyResults()

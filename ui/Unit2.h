@@ -50,9 +50,25 @@ public:
     void ClearOperatingPoint();
     const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
 
+signals:
+    // After each build, with the results' text a screen reader was told of
+    // (an event about the chart's description): the box's lines, or
+    // nothing after a failed build.
+    void ResultsAnnounced(const QString& text);
+
 private:
     void ShowOperatingPoint();
+    // The results box's text, box shown or not, for a screen reader: in the
+    // chart's description after its own, announced once per build. A build
+    // clears the results before it sets them, so the announcement waits for
+    // the event loop and tells what the build left.
+    void DescribeOperatingPoint();
+    void AnnounceOperatingPoint();
+    bool AnnouncementPending = false;
+    QStringList BoxLines() const;
     void CopyResults();
+
+    QString ChartDescription;
 
     std::optional<magcirc::OperatingPointSolution> Solution;
     std::array<bool, magcirc::kBranchCount> ShownBranches{};

@@ -191,6 +191,7 @@ void ChartPainterTest::labelsMatchDrawText()
 {
     QFETCH(QFont, font);
     QFETCH(int, dpi);
+    LabelTextCache cache;
     const QStringList texts{QStringLiteral("-150"),  QStringLiteral("0"),    QStringLiteral("1,5"),
                             QStringLiteral("12345"), QStringLiteral("1E-5"), QStringLiteral("Φ, Тл·см²"),
                             QStringLiteral(" 7 ")};
@@ -215,7 +216,7 @@ void ChartPainterTest::labelsMatchDrawText()
                         if (image == &expected)
                             painter.drawText(box, int(alignment), text);
                         else
-                            DrawLabelText(painter, box, alignment, text);
+                            DrawLabelText(painter, box, alignment, text, cache);
                     }
                     QVERIFY2(drawn == expected, qPrintable(QStringLiteral("\"%1\" at %2, %3, alignment %4, pass %5")
                                                                .arg(text)
@@ -238,6 +239,7 @@ void ChartPainterTest::noteLinesMatchDrawText()
 {
     QFETCH(QFont, font);
     QFETCH(int, dpi);
+    LabelTextCache texts;
     const std::vector<QStringList> notes{{QStringLiteral("Φ = 0,3"), QStringLiteral("Um = 50")},
                                          {QStringLiteral("Um = 12,3456789 А"), QStringLiteral("Φ1 = 0,123 Тл·см²"),
                                           QStringLiteral("Φ2 = -0,5"), QStringLiteral("Φ3 = 1E-5 ")},
@@ -251,7 +253,7 @@ void ChartPainterTest::noteLinesMatchDrawText()
         const QString text = note.join(QLatin1Char('\n'));
         const QRectF measured =
             QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
-        QCOMPARE(TextLinesSize(note, font), measured.size());
+        QCOMPARE(TextLinesSize(note, font, texts), measured.size());
         for (const QPointF at : {QPointF(3, 4), QPointF(7.5, 9.25)})
             for (const double shrink : {0.0, 3.0}) {
                 const QRectF box(at,
@@ -263,7 +265,7 @@ void ChartPainterTest::noteLinesMatchDrawText()
                     if (image == &expected)
                         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
                     else
-                        DrawTextLines(painter, box, note);
+                        DrawTextLines(painter, box, note, texts);
                 }
                 QVERIFY2(drawn == expected, qPrintable(text));
             }

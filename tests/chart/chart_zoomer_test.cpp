@@ -23,6 +23,7 @@ TEST_F(ZoomFixture, RestoreOnANeverZoomedChartChangesNothing)
 {
     left.SetMinMax(2, 3);  // a layout may fix an axis
     EXPECT_FALSE(zoom.Restore(axes));
+    EXPECT_FALSE(zoom.Restore(axes));  // nor twice in a row
     EXPECT_TRUE(zoom.Restored());
     EXPECT_FALSE(left.Automatic);
     EXPECT_EQ(left.Minimum, 2);

@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -268,21 +270,63 @@ void ExportTest::csvQuotesTitlesThatNeedIt()
     QCOMPARE(csv, QByteArray("Ряд,x,y\r\n\"B, T\",1,2\r\n"));
 }
 
+// The printed page is the PDF picture over the printable area: the labels
+// at their size, the results box whole (every line of it in the page's
+// text), the chart from margin to margin.
 void ExportTest::printingPaintsOneLandscapePage()
 {
     ProgramRun run;
     BuildDefaultCircuit(run);
     Form2->Commands.Print->trigger();  // cancelled: nothing printed
-    run.Dialogs.PrintFile = Path(QStringLiteral("printed.pdf"));
+    const QString pdf = Path(QStringLiteral("printed.pdf"));
+    run.Dialogs.PrintFile = pdf;
     Form2->Commands.Print->trigger();
     QCOMPARE(run.Dialogs.Texts(), QStringList());
-    const QByteArray info = Poppler(QStringLiteral("pdfinfo"), {Path(QStringLiteral("printed.pdf"))});
+    const QByteArray info = Poppler(QStringLiteral("pdfinfo"), {pdf});
     if (info.isNull())
         QSKIP("pdfinfo (poppler-utils) is not installed");
     QVERIFY(info.contains("Pages:           1"));
     const QByteArray size = info.mid(info.indexOf("Page size:")).split('\n').first();
     const QList<QByteArray> parts = size.mid(10).simplified().split(' ');
     QVERIFY2(parts.size() >= 3 && parts[0].toDouble() > parts[2].toDouble(), size.constData());
+
+    const QString text =
+        QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    QStringList printedLines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        printedLines << line.simplified();
+    for (const QString& line : Form2->Chart1->Note().Lines)
+        QVERIFY2(std::any_of(printedLines.begin(), printedLines.end(),
+                             [&](const QString& printed) { return printed.contains(line.simplified()); }),
+                 qPrintable(line + QStringLiteral(" missing in:\n") + text));
+
+    // The page at 50 dots per inch, against the printable area a printer
+    // made as the print command makes it has.
+    constexpr int dpi = 50;
+    Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-singlefile"), pdf, Path(QStringLiteral("printed"))});
+    const QImage page(Path(QStringLiteral("printed.png")));
+    QVERIFY(!page.isNull());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    QRect painted;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                painted |= QRect(x, y, 1, 1);
+    const QString where = QStringLiteral("painted %1,%2 %3x%4 of printable %5,%6 %7x%8")
+                              .arg(painted.x())
+                              .arg(painted.y())
+                              .arg(painted.width())
+                              .arg(painted.height())
+                              .arg(printable.x())
+                              .arg(printable.y())
+                              .arg(printable.width())
+                              .arg(printable.height());
+    QVERIFY2(printable.adjusted(-2, -2, 2, 2).contains(painted), qPrintable(where));
+    QVERIFY2(painted.width() > printable.width() * 0.9 && painted.height() > printable.height() * 0.9,
+             qPrintable(where));
 }
 
 void ExportTest::failedSaveLeavesTheOldFileAsItWas()

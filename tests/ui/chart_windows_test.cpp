@@ -2,11 +2,16 @@
 // How the two chart windows set up their charts, property by property, as
 // their layouts give them: a slip in any colour, marker or axis setting shows
 // here. The expected values are written out as numbers, never taken from the
-// code under test.
+// code under test. Then what a keyboard and a screen reader meet in them:
+// the window's shortcuts, the chart's keys, roles and the results' text.
+#include <QAccessible>
+#include <QAction>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
+#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
 
@@ -17,6 +22,10 @@ private slots:
     void characteristicsChartIsSetUpAsItsLayout();
     void curveChartIsSetUpAsItsLayout();
     void curveChartShowsEveryMarkerWhole();
+    void shortcutsWorkWheneverTheWindowIsActive();
+    void keyboardZoomsPansRestoresAndOpensTheMenu();
+    void chartWindowsAreWindowsWithAFocusableChart();
+    void everyBuildTellsTheResultsToAScreenReader();
 };
 
 namespace {
@@ -134,7 +143,6 @@ void AddSeries(Properties& p, const QString& name, const TLineSeries& series, co
     p.Add(name + QStringLiteral(".Pointer.VertSize"), series.Pointer.VertSize, e.MarkerSize);
     if (e.MarkersVisible)
         p.Add(name + QStringLiteral(".Pointer.InflateMargins"), series.Pointer.InflateMargins, e.InflateMargins);
-    p.Add(name + QStringLiteral(".Marks.Visible"), series.Marks.Visible, false);
     p.Add(name + QStringLiteral(".XValues.Name"), series.XValues.Name, QStringLiteral("X"));
     p.Add(name + QStringLiteral(".XValues.Order"), int(series.XValues.Order), int(loAscending));
     p.Add(name + QStringLiteral(".XValues.Multiplier"), series.XValues.Multiplier, 1.0);
@@ -262,6 +270,161 @@ void ChartWindowsTest::curveChartShowsEveryMarkerWhole()
                                     .arg(clear.bottom())));
         }
     }
+}
+
+namespace {
+
+// Shows the window and waits until it is the active one, as a click on it
+// would make it.
+void Activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+}  // namespace
+
+// Key presses sent to the window as the window system sends them, with the
+// chart holding the focus and with nothing holding it.
+void ChartWindowsTest::shortcutsWorkWheneverTheWindowIsActive()
+{
+    ProgramRun run;
+    const struct {
+        QWidget* Window;
+        TChart* Chart;
+        const ChartCommands* Commands;
+    } windows[] = {{Form2, Form2->Chart1, &Form2->Commands}, {Form4, Form4->Chart1, &Form4->Commands}};
+    for (const auto& w : windows) {
+        Activate(w.Window);
+        for (const bool chartFocused : {true, false}) {
+            if (chartFocused)
+                w.Chart->setFocus();
+            else
+                w.Chart->clearFocus();
+            QSignalSpy copied(w.Commands->CopyPicture, &QAction::triggered);
+            QSignalSpy saved(w.Commands->SavePicture, &QAction::triggered);
+            QSignalSpy printed(w.Commands->Print, &QAction::triggered);
+            QTest::keyClick(w.Window, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(w.Window, Qt::Key_S, Qt::ControlModifier);  // the dialog is cancelled
+            QTest::keyClick(w.Window, Qt::Key_P, Qt::ControlModifier);  // so is this one
+            const QString where = w.Window->objectName() + (chartFocused ? " chart focused" : " nothing focused");
+            QVERIFY2(copied.count() == 1 && saved.count() == 1 && printed.count() == 1, qPrintable(where));
+        }
+        w.Window->hide();
+    }
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+void ChartWindowsTest::keyboardZoomsPansRestoresAndOpensTheMenu()
+{
+    ProgramRun run;
+    Activate(Form4);
+    TChart& chart = *Form4->Chart1;
+    QTRY_VERIFY(chart.hasFocus());
+    const auto range = [&chart] {
+        const TChartLayout layout = chart.Layout();
+        return std::array<double, 4>{layout.Bottom().Map.Minimum(), layout.Bottom().Map.Maximum(),
+                                     layout.Left().Map.Minimum(), layout.Left().Map.Maximum()};
+    };
+    const auto span = [](const std::array<double, 4>& r) { return std::pair(r[1] - r[0], r[3] - r[2]); };
+    const std::array<double, 4> start = range();
+
+    QTest::keyClick(&chart, Qt::Key_Plus);
+    const std::array<double, 4> in = range();
+    QVERIFY(!chart.ZoomState().Restored());
+    QVERIFY(std::abs(span(in).first / span(start).first - 0.5) < 0.02);
+    QVERIFY(std::abs(span(in).second / span(start).second - 0.5) < 0.02);
+    QVERIFY(in[0] > start[0] && in[1] < start[1]);  // about the middle
+
+    QTest::keyClick(&chart, Qt::Key_Minus);
+    const std::array<double, 4> out = range();
+    QVERIFY(std::abs(span(out).first / span(in).first - 2) < 0.05);
+
+    QTest::keyClick(&chart, Qt::Key_Right);
+    QVERIFY(range()[0] > out[0]);
+    QTest::keyClick(&chart, Qt::Key_Up);
+    QVERIFY(range()[2] > out[2]);
+    QTest::keyClick(&chart, Qt::Key_Left);
+    QTest::keyClick(&chart, Qt::Key_Down);
+    QVERIFY(std::abs(range()[0] - out[0]) < 1e-9 * span(out).first);
+
+    QTest::keyClick(&chart, Qt::Key_Home);
+    QVERIFY(chart.ZoomState().Restored());
+    QCOMPARE(range(), start);
+
+    QTest::keyClick(&chart, Qt::Key_Menu);
+    QTest::keyClick(&chart, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(run.Dialogs.Menus.size(), std::size_t(2));
+    for (const QStringList& menu : run.Dialogs.Menus)
+        QCOMPARE(menu,
+                 (QStringList{"Копировать рисунок", "Сохранить рисунок...", "Экспорт точек (CSV)...", "Печать..."}));
+}
+
+void ChartWindowsTest::chartWindowsAreWindowsWithAFocusableChart()
+{
+    ProgramRun run;
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form4)}) {
+        Activate(window);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(shown->role(), QAccessible::Window);
+        QVERIFY(!shown->text(QAccessible::Name).isEmpty());
+        TChart* chart = window->findChild<TChart*>();
+        QAccessibleInterface* chartShown = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(chartShown->role(), QAccessible::Chart);
+        QVERIFY(chartShown->state().focusable);
+        QTRY_VERIFY(chart->hasFocus());
+        QVERIFY(chartShown->state().focused);
+        window->hide();
+    }
+}
+
+// After every build the chart's description holds the results box line by
+// line, and the build announces it once, even when the results are the same; a
+// build without an operating point says so the same way. (Qt hands the
+// event itself only to an assistive technology that is listening.)
+void ChartWindowsTest::everyBuildTellsTheResultsToAScreenReader()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QSignalSpy announced(Form2, &TForm2::ResultsAnnounced);
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Form2->Chart1);
+    const QString before = chart->text(QAccessible::Description);
+    const auto boxIsTold = [&] {
+        const QString box = Form2->Chart1->Note().Lines.join(QLatin1Char('\n'));
+        return !box.isEmpty() && chart->text(QAccessible::Description) == before + QLatin1Char('\n') + box &&
+               !announced.isEmpty() && announced.last().at(0).toString() == box;
+    };
+
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 1);
+    QVERIFY2(boxIsTold(), qPrintable(chart->text(QAccessible::Description)));
+    QVERIFY(chart->text(QAccessible::Description).contains(QStringLiteral("Um = ")));
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 2);
+    QVERIFY(boxIsTold());
+
+    // With the box hidden the text stays.
+    Form2->ShowOperatingPointAction->setChecked(false);
+    magcirc::OperatingPointSolution none;
+    none.RangeFrom = 15.5;
+    none.RangeTo = 155.5;
+    Form2->SetOperatingPoint(none, {true, true, true});
+    QTRY_COMPARE(announced.count(), 3);
+    QVERIFY2(chart->text(QAccessible::Description).contains(QStringLiteral("Рабочей точки нет")),
+             qPrintable(chart->text(QAccessible::Description)));
+    Form2->ShowOperatingPointAction->setChecked(true);
+    QVERIFY(boxIsTold());
+    QTest::qWait(50);
+    QCOMPARE(announced.count(), 3);  // the box shown again is no news
+
+    // A failed build takes the results away, and says so.
+    Form1->Edit_S2->setText(QStringLiteral("x"));
+    Form1->Button1Click();
+    QTRY_COMPARE(announced.count(), 4);
+    QCOMPARE(announced.last().at(0).toString(), QString());
+    QCOMPARE(chart->text(QAccessible::Description), before);
+    QCOMPARE(run.Dialogs.Errors.size(), std::size_t(1));
 }
 
 QTEST_MAIN(ChartWindowsTest)
