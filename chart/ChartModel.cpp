@@ -9,8 +9,8 @@
 void RenderChart(QPainter& painter, const PaintedChart& chart, const QRect& target)
 {
     const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
-        *chart.Look, chart.Axes, chart.Series, target.size(), MeasureOn(chart.Look->Font, painter.device())));
-    PaintChart(painter, *chart.Look, chart.Axes, chart.Series, *chart.Overlay, layout, target);
+        *chart.Look, chart.Axes, chart.Series, target.size(), MeasureOn(chart.Look->Font, painter.device(), *chart.Texts)));
+    PaintChart(painter, *chart.Look, chart.Axes, chart.Series, *chart.Overlay, layout, target, *chart.Texts);
 }
 
 ChartModel::ChartModel()
@@ -38,7 +38,7 @@ ChartParts ChartModel::Parts()
 
 PaintedChart ChartModel::Painted() const
 {
-    PaintedChart chart{.Look = &Look, .Overlay = &Overlay};
+    PaintedChart chart{.Look = &Look, .Overlay = &Overlay, .Texts = &Texts};
     for (const AxisPosition position : AxisPositions)
         chart.Axes[position] = AxisList[position].get();
     for (const auto& series : SeriesList)

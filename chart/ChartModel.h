@@ -7,6 +7,7 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartLook.h"
 #include "chart/ChartMarks.h"
+#include "chart/LabelText.h"
 #include "chart/TChartAxis.h"
 #include "chart/TLineSeries.h"
 
@@ -23,6 +24,8 @@ struct PaintedChart {
     ChartAxes Axes{};
     std::vector<const TLineSeries*> Series;
     const ChartOverlay* Overlay = nullptr;
+    // The texts' layouts kept by the chart that owns them.
+    LabelTextCache* Texts = nullptr;
 };
 
 // Lays the chart out for the target rectangle (with the font as the
@@ -58,4 +61,5 @@ public:
 private:
     AxisArray<std::unique_ptr<TChartAxis>> AxisList;
     std::vector<std::unique_ptr<TLineSeries>> SeriesList;
+    mutable LabelTextCache Texts;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/TChart.h"
 
+#include "chart/TChartParts.h"
+
 #include "chart/ChartPainter.h"
 #include "chart/LabelFormat.h"
 
@@ -135,12 +137,7 @@ TChartLayout TChart::Layout() const
 
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
 {
-    const ChartLook& look = chart;
-    const ChartAxes axes = chart.PaintedAxes();
-    const std::vector<const TLineSeries*> series = chart.PaintedSeries();
-    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
-        look, axes, series, target.size(), MeasureOn(look.Font, painter.device(), chart.LabelTexts())));
-    PaintChart(painter, look, axes, series, chart.PaintedOverlay(), layout, target, chart.LabelTexts());
+    RenderChart(painter, PaintedChartOf(chart), target);
 }
 
 void TChart::ForgetHover()

@@ -16,5 +16,6 @@ PaintedChart PaintedChartOf(const TChart& chart)
     return {.Look = &chart,
             .Axes = chart.PaintedAxes(),
             .Series = chart.PaintedSeries(),
-            .Overlay = &chart.PaintedOverlay()};
+            .Overlay = &chart.PaintedOverlay(),
+            .Texts = &chart.LabelTexts()};
 }

@@ -71,9 +71,15 @@ TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const
 
 void TForm2::SetOperatingPoint(const magcirc::CompletedBuild& build)
 {
-    Solution = build.OperatingPoints();
     const magcirc::DrawnSeries& drawn = build.Drawn();
-    ShownBranches = {drawn[0], drawn[1], drawn[2]};
+    SetOperatingPoint(build.OperatingPoints(), {drawn[0], drawn[1], drawn[2]});
+}
+
+void TForm2::SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
+                               const std::array<bool, magcirc::kBranchCount>& shownBranches)
+{
+    Solution = solution;
+    ShownBranches = shownBranches;
     CopyResultsAction->setEnabled(true);
     ShowOperatingPoint();
     DescribeOperatingPoint();

@@ -46,6 +46,8 @@ public:
     // The operating points of the build just drawn; the branches whose
     // curves the build drew get a ring where the operating point lies on them.
     void SetOperatingPoint(const magcirc::CompletedBuild& build);
+    void SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
+                           const std::array<bool, magcirc::kBranchCount>& shownBranches);
     // No operating point: before the first build, and after a failed one.
     void ClearOperatingPoint();
     const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
