@@ -512,4 +512,20 @@ std::int32_t ParseInteger(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+std::string FormatDataNumber(double value)
+{
+    std::string general = FormatGeneral(value, '.');
+    if (!std::isfinite(value))
+        return general;
+    try {
+        const double back = ParseFloat(general, '.');
+        if (back == value && std::signbit(back) == std::signbit(value))
+            return general;
+    } catch (const Error&) {
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
 }  // namespace magcirc

@@ -1,0 +1,483 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The characteristics chart, drawn as SVG: sharp at every pixel density and
+// zoom, the same markup on screen, in the exported SVG and PNG and on paper.
+// Zoom by a rectangle dragged right and down, restore by one dragged left or
+// up (as on the desktop), pan with the right button or Shift, pinch and drag
+// on touch screens, arrows, + and - and 0 from the keyboard.
+
+export interface ChartSeries {
+  points: number[]; // flat x, y pairs in ascending x
+  color: string;
+  markers: boolean;
+}
+
+export interface ChartMarks {
+  lines: number[]; // dotted vertical lines at these X
+  rings: [number, number][];
+}
+
+export interface View {
+  x0: number;
+  x1: number;
+  y0: number;
+  y1: number;
+}
+
+export type Formatter = (value: number, step: number) => string;
+
+const SVG_NS = "http://www.w3.org/2000/svg";
+const FONT = "12px 'DejaVu Sans', 'Liberation Sans', Arial, sans-serif";
+const FONT_FAMILY = "'DejaVu Sans', 'Liberation Sans', Arial, sans-serif";
+const MARGIN = { left: 52, right: 14, top: 20, bottom: 24 };
+const CROSS = 4; // marker half-size
+const MIN_DRAG = 4; // pixels a drag must cover to count
+
+interface Plot {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+function niceStep(span: number, count: number): number {
+  if (!(span > 0) || !Number.isFinite(span)) return 1;
+  const raw = span / Math.max(1, count);
+  const power = Math.pow(10, Math.floor(Math.log10(raw)));
+  for (const factor of [1, 2, 2.5, 5, 10]) {
+    if (factor * power >= raw) return factor * power;
+  }
+  return 10 * power;
+}
+
+function ticks(from: number, to: number, step: number): number[] {
+  const out: number[] = [];
+  const first = Math.ceil(from / step - 1e-9);
+  for (let i = first; i * step <= to + step * 1e-9 && out.length < 500; i++) out.push(i * step);
+  return out;
+}
+
+function escapeXml(text: string): string {
+  return text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c] as string);
+}
+
+let clipSequence = 0;
+let measureContext: CanvasRenderingContext2D | null = null;
+function textWidth(text: string): number {
+  measureContext ??= document.createElement("canvas").getContext("2d");
+  if (!measureContext) return text.length * 7;
+  measureContext.font = FONT;
+  return measureContext.measureText(text).width;
+}
+
+// The range the data spans, as the chart shows it before any zoom.
+function dataView(series: ChartSeries[]): View | null {
+  let x0 = Infinity;
+  let x1 = -Infinity;
+  let y0 = Infinity;
+  let y1 = -Infinity;
+  for (const s of series) {
+    for (let i = 0; i + 1 < s.points.length; i += 2) {
+      const x = s.points[i] as number;
+      const y = s.points[i + 1] as number;
+      if (!Number.isFinite(x) || !Number.isFinite(y)) continue;
+      x0 = Math.min(x0, x);
+      x1 = Math.max(x1, x);
+      y0 = Math.min(y0, y);
+      y1 = Math.max(y1, y);
+    }
+  }
+  if (!Number.isFinite(x0)) return null;
+  if (x1 === x0) {
+    x0 -= 1;
+    x1 += 1;
+  }
+  if (y1 === y0) {
+    y0 -= 1;
+    y1 += 1;
+  }
+  return { x0, x1, y0, y1 };
+}
+
+// The whole chart as SVG markup of the given size, without the outer element.
+export function chartMarkup(
+  series: ChartSeries[],
+  marks: ChartMarks,
+  view: View | null,
+  width: number,
+  height: number,
+  format: Formatter,
+  note: string[] = [],
+): string {
+  const plot: Plot = {
+    left: MARGIN.left,
+    top: MARGIN.top,
+    width: Math.max(10, width - MARGIN.left - MARGIN.right),
+    height: Math.max(10, height - MARGIN.top - MARGIN.bottom),
+  };
+  const parts: string[] = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
+  if (!view) return parts.join("");
+  const sx = plot.width / (view.x1 - view.x0);
+  const sy = plot.height / (view.y1 - view.y0);
+  const px = (x: number) => plot.left + (x - view.x0) * sx;
+  const py = (y: number) => plot.top + plot.height - (y - view.y0) * sy;
+  const r = (v: number) => Math.round(v * 10) / 10;
+
+  const xStep = niceStep(view.x1 - view.x0, Math.floor(plot.width / 64));
+  const yStep = niceStep(view.y1 - view.y0, Math.floor(plot.height / 26));
+  const xTicks = ticks(view.x0, view.x1, xStep);
+  const yTicks = ticks(view.y0, view.y1, yStep);
+  const bottom = plot.top + plot.height;
+
+  // Grid, ticks (major 6, four minor of 3 between) and labels.
+  let grid = "";
+  let tickPath = "";
+  for (const x of xTicks) {
+    const X = r(px(x));
+    grid += `M${X} ${plot.top}V${bottom}`;
+    tickPath += `M${X} ${bottom}v6`;
+  }
+  for (const y of yTicks) {
+    const Y = r(py(y));
+    grid += `M${plot.left} ${Y}H${plot.left + plot.width}`;
+    tickPath += `M${plot.left} ${Y}h-6`;
+  }
+  for (const x of ticks(view.x0, view.x1, xStep / 5)) tickPath += `M${r(px(x))} ${bottom}v3`;
+  for (const y of ticks(view.y0, view.y1, yStep / 5)) tickPath += `M${plot.left} ${r(py(y))}h-3`;
+  parts.push(`<path d="${grid}" stroke="rgb(218,218,218)" stroke-width="1" fill="none" shape-rendering="crispEdges"/>`);
+  parts.push(`<path d="${tickPath}" stroke="#000" stroke-width="1" fill="none" shape-rendering="crispEdges"/>`);
+  let labels = "";
+  for (const x of xTicks) {
+    labels += `<text x="${r(px(x))}" y="${bottom + 18}" text-anchor="middle">${escapeXml(format(x, xStep))}</text>`;
+  }
+  for (const y of yTicks) {
+    labels += `<text x="${plot.left - 8}" y="${r(py(y)) + 4}" text-anchor="end">${escapeXml(format(y, yStep))}</text>`;
+  }
+  parts.push(`<g font-family="${FONT_FAMILY}" font-size="11" fill="#000">${labels}</g>`);
+
+  // Series, clipped to the plot with room for the markers at its edges; the
+  // clip's id is unique, as a page may hold several charts (the print view).
+  const clipId = `plot-clip-${++clipSequence}`;
+  parts.push(
+    `<clipPath id="${clipId}"><rect x="${plot.left - CROSS}" y="${plot.top - CROSS}" width="${plot.width + 2 * CROSS}" height="${plot.height + 2 * CROSS}"/></clipPath>`,
+  );
+  let drawn = "";
+  for (const s of series) {
+    if (s.points.length < 2) continue;
+    let line = "";
+    let crosses = "";
+    for (let i = 0; i + 1 < s.points.length; i += 2) {
+      const X = r(px(s.points[i] as number));
+      const Y = r(py(s.points[i + 1] as number));
+      if (!Number.isFinite(X) || !Number.isFinite(Y)) continue;
+      line += `${line ? "L" : "M"}${X} ${Y}`;
+      if (s.markers) crosses += `M${X - CROSS} ${Y}h${2 * CROSS}M${X} ${Y - CROSS}v${2 * CROSS}`;
+    }
+    drawn += `<path d="${line}${crosses}" stroke="${s.color}" stroke-width="1" fill="none"/>`;
+  }
+  for (const x of marks.lines) {
+    const X = r(px(x));
+    drawn += `<path d="M${X} ${plot.top}V${bottom}" stroke="#000" stroke-width="1" stroke-dasharray="1 2" fill="none"/>`;
+  }
+  for (const [x, y] of marks.rings) {
+    drawn += `<circle cx="${r(px(x))}" cy="${r(py(y))}" r="5" stroke="#000" stroke-width="1.5" fill="none"/>`;
+  }
+  parts.push(`<g clip-path="url(#${clipId})">${drawn}</g>`);
+
+  if (note.length > 0) {
+    const lineHeight = 15;
+    const boxWidth = Math.ceil(Math.max(...note.map(textWidth))) + 12;
+    let text = "";
+    note.forEach((line, i) => {
+      text += `<text x="${plot.left + 10}" y="${plot.top + 6 + lineHeight * (i + 1) - 3}">${escapeXml(line)}</text>`;
+    });
+    parts.push(
+      `<rect x="${plot.left + 4}" y="${plot.top + 4}" width="${boxWidth}" height="${note.length * lineHeight + 8}" fill="#fff" stroke="#808080"/>`,
+      `<g font-family="${FONT_FAMILY}" font-size="12" fill="#000">${text}</g>`,
+    );
+  }
+  return parts.join("");
+}
+
+export function standaloneSvg(markup: string, width: number, height: number): string {
+  return (
+    `<?xml version="1.0" encoding="UTF-8"?>\n` +
+    `<svg xmlns="${SVG_NS}" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">${markup}</svg>\n`
+  );
+}
+
+export class Chart {
+  private series: ChartSeries[] = [];
+  private marks: ChartMarks = { lines: [], rings: [] };
+  private zoomed: View | null = null;
+  private width = 0;
+  private height = 0;
+  private readonly svg: SVGSVGElement;
+  private readonly overlay: SVGRectElement;
+  private readonly readout: HTMLElement;
+  private readonly pointers = new Map<number, { x: number; y: number }>();
+  private drag: { kind: "zoom" | "pan"; x: number; y: number; view: View } | null = null;
+  private pinch: { distance: number; view: View; cx: number; cy: number } | null = null;
+  onDraw: (() => void) | null = null;
+
+  constructor(
+    private readonly host: HTMLElement,
+    private readonly format: Formatter,
+    private readonly readoutText: (x: number, y: number) => string,
+  ) {
+    this.svg = document.createElementNS(SVG_NS, "svg");
+    this.svg.setAttribute("aria-hidden", "true");
+    this.svg.classList.add("chart-svg");
+    this.overlay = document.createElementNS(SVG_NS, "rect");
+    this.readout = document.createElement("div");
+    this.readout.className = "chart-readout";
+    this.readout.setAttribute("aria-hidden", "true");
+    host.append(this.svg, this.readout);
+    this.listen();
+    new ResizeObserver(() => this.resize()).observe(host);
+    this.resize();
+  }
+
+  setData(series: ChartSeries[], marks: ChartMarks): void {
+    this.series = series;
+    this.marks = marks;
+    this.draw();
+  }
+
+  restore(): void {
+    this.zoomed = null;
+    this.draw();
+  }
+
+  get isZoomed(): boolean {
+    return this.zoomed !== null;
+  }
+
+  view(): View | null {
+    return this.zoomed ?? dataView(this.series);
+  }
+
+  // The chart as the user sees it (zoom included), with the note, as SVG.
+  exportSvg(width: number, height: number, note: string[]): string {
+    return standaloneSvg(
+      chartMarkup(this.series, this.marks, this.view(), width, height, this.format, note),
+      width,
+      height,
+    );
+  }
+
+  size(): { width: number; height: number } {
+    return { width: this.width, height: this.height };
+  }
+
+  private resize(): void {
+    const w = Math.round(this.host.clientWidth);
+    const h = Math.round(this.host.clientHeight);
+    if (w === this.width && h === this.height) return;
+    this.width = w;
+    this.height = h;
+    this.draw();
+  }
+
+  draw(): void {
+    if (this.width <= 0 || this.height <= 0) return;
+    this.svg.setAttribute("viewBox", `0 0 ${this.width} ${this.height}`);
+    this.svg.setAttribute("width", String(this.width));
+    this.svg.setAttribute("height", String(this.height));
+    this.svg.innerHTML = chartMarkup(this.series, this.marks, this.view(), this.width, this.height, this.format);
+    this.overlay.setAttribute("fill", "rgba(0,0,128,0.08)");
+    this.overlay.setAttribute("stroke", "#000080");
+    this.overlay.setAttribute("stroke-dasharray", "3 2");
+    this.overlay.setAttribute("visibility", "hidden");
+    this.svg.append(this.overlay);
+    this.onDraw?.();
+  }
+
+  private plot(): Plot {
+    return {
+      left: MARGIN.left,
+      top: MARGIN.top,
+      width: Math.max(10, this.width - MARGIN.left - MARGIN.right),
+      height: Math.max(10, this.height - MARGIN.top - MARGIN.bottom),
+    };
+  }
+
+  private toValue(view: View, x: number, y: number): { x: number; y: number } {
+    const p = this.plot();
+    return {
+      x: view.x0 + ((x - p.left) / p.width) * (view.x1 - view.x0),
+      y: view.y0 + ((p.top + p.height - y) / p.height) * (view.y1 - view.y0),
+    };
+  }
+
+  private local(event: PointerEvent | MouseEvent): { x: number; y: number } {
+    const box = this.svg.getBoundingClientRect();
+    return { x: event.clientX - box.left, y: event.clientY - box.top };
+  }
+
+  private insidePlot(at: { x: number; y: number }): boolean {
+    const p = this.plot();
+    return at.x >= p.left && at.x <= p.left + p.width && at.y >= p.top && at.y <= p.top + p.height;
+  }
+
+  private panBy(view: View, dxPixels: number, dyPixels: number): View {
+    const p = this.plot();
+    const dx = (dxPixels / p.width) * (view.x1 - view.x0);
+    const dy = (dyPixels / p.height) * (view.y1 - view.y0);
+    return { x0: view.x0 - dx, x1: view.x1 - dx, y0: view.y0 + dy, y1: view.y1 + dy };
+  }
+
+  // Scales the view about a point given in values; factor < 1 zooms in.
+  zoomBy(factor: number, cx?: number, cy?: number): void {
+    const view = this.view();
+    if (!view) return;
+    const x = cx ?? (view.x0 + view.x1) / 2;
+    const y = cy ?? (view.y0 + view.y1) / 2;
+    this.zoomed = {
+      x0: x - (x - view.x0) * factor,
+      x1: x + (view.x1 - x) * factor,
+      y0: y - (y - view.y0) * factor,
+      y1: y + (view.y1 - y) * factor,
+    };
+    this.draw();
+  }
+
+  pan(fractionX: number, fractionY: number): void {
+    const view = this.view();
+    if (!view) return;
+    const p = this.plot();
+    this.zoomed = this.panBy(view, -fractionX * p.width, fractionY * p.height);
+    this.draw();
+  }
+
+  private showReadout(at: { x: number; y: number }): void {
+    const view = this.view();
+    if (!view || !this.insidePlot(at)) {
+      this.readout.textContent = "";
+      return;
+    }
+    const value = this.toValue(view, at.x, at.y);
+    this.readout.textContent = this.readoutText(value.x, value.y);
+  }
+
+  private listen(): void {
+    const svg = this.svg;
+    svg.addEventListener("contextmenu", (e) => e.preventDefault());
+    svg.addEventListener("pointerdown", (e) => {
+      const at = this.local(e);
+      const view = this.view();
+      if (!view) return;
+      svg.setPointerCapture(e.pointerId);
+      this.pointers.set(e.pointerId, at);
+      if (e.pointerType === "touch") {
+        if (this.pointers.size === 2) {
+          const [a, b] = [...this.pointers.values()] as [{ x: number; y: number }, { x: number; y: number }];
+          const centre = this.toValue(view, (a.x + b.x) / 2, (a.y + b.y) / 2);
+          this.pinch = { distance: Math.hypot(a.x - b.x, a.y - b.y), view, cx: centre.x, cy: centre.y };
+          this.drag = null;
+        } else {
+          this.drag = { kind: "pan", x: at.x, y: at.y, view };
+        }
+        return;
+      }
+      if (!this.insidePlot(at)) return;
+      const pan = e.button === 2 || (e.button === 0 && e.shiftKey);
+      if (e.button !== 0 && !pan) return;
+      this.drag = { kind: pan ? "pan" : "zoom", x: at.x, y: at.y, view };
+      e.preventDefault();
+    });
+    svg.addEventListener("pointermove", (e) => {
+      const at = this.local(e);
+      if (this.pointers.has(e.pointerId)) this.pointers.set(e.pointerId, at);
+      if (e.pointerType === "mouse") this.showReadout(at);
+      if (this.pinch && this.pointers.size === 2) {
+        const [a, b] = [...this.pointers.values()] as [{ x: number; y: number }, { x: number; y: number }];
+        const distance = Math.hypot(a.x - b.x, a.y - b.y);
+        if (distance > 0) {
+          const f = this.pinch.distance / distance;
+          const v = this.pinch.view;
+          const { cx, cy } = this.pinch;
+          this.zoomed = {
+            x0: cx - (cx - v.x0) * f,
+            x1: cx + (v.x1 - cx) * f,
+            y0: cy - (cy - v.y0) * f,
+            y1: cy + (v.y1 - cy) * f,
+          };
+          this.draw();
+        }
+        return;
+      }
+      if (!this.drag) return;
+      if (this.drag.kind === "pan") {
+        this.zoomed = this.panBy(this.drag.view, at.x - this.drag.x, at.y - this.drag.y);
+        this.draw();
+      } else {
+        const x = Math.min(at.x, this.drag.x);
+        const y = Math.min(at.y, this.drag.y);
+        this.overlay.setAttribute("x", String(x));
+        this.overlay.setAttribute("y", String(y));
+        this.overlay.setAttribute("width", String(Math.abs(at.x - this.drag.x)));
+        this.overlay.setAttribute("height", String(Math.abs(at.y - this.drag.y)));
+        this.overlay.setAttribute("visibility", "visible");
+      }
+    });
+    const end = (e: PointerEvent) => {
+      const at = this.local(e);
+      this.pointers.delete(e.pointerId);
+      if (this.pinch) {
+        if (this.pointers.size < 2) this.pinch = null;
+        return;
+      }
+      const drag = this.drag;
+      this.drag = null;
+      this.overlay.setAttribute("visibility", "hidden");
+      if (!drag || drag.kind !== "zoom" || e.type === "pointercancel") return;
+      const dx = at.x - drag.x;
+      const dy = at.y - drag.y;
+      if (dx > MIN_DRAG && dy > MIN_DRAG) {
+        const a = this.toValue(drag.view, drag.x, drag.y);
+        const b = this.toValue(drag.view, at.x, at.y);
+        this.zoomed = { x0: a.x, x1: b.x, y0: b.y, y1: a.y };
+        this.draw();
+      } else if (dx < -MIN_DRAG || dy < -MIN_DRAG) {
+        this.restore();
+      }
+    };
+    svg.addEventListener("pointerup", end);
+    svg.addEventListener("pointercancel", end);
+    svg.addEventListener("pointerleave", (e) => {
+      if (e.pointerType === "mouse") this.readout.textContent = "";
+    });
+    this.host.addEventListener("keydown", (e) => {
+      const handled = (() => {
+        switch (e.key) {
+          case "+":
+          case "=":
+            this.zoomBy(0.8);
+            return true;
+          case "-":
+            this.zoomBy(1.25);
+            return true;
+          case "0":
+          case "Home":
+            this.restore();
+            return true;
+          case "ArrowLeft":
+            this.pan(-0.1, 0);
+            return true;
+          case "ArrowRight":
+            this.pan(0.1, 0);
+            return true;
+          case "ArrowUp":
+            this.pan(0, 0.1);
+            return true;
+          case "ArrowDown":
+            this.pan(0, -0.1);
+            return true;
+          default:
+            return false;
+        }
+      })();
+      if (handled) e.preventDefault();
+    });
+  }
+}

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The circuit schematic as SVG, by the desktop's rule: a coil where F ≠ 0
+// (its arrows by the sign of F), an air gap where δL ≠ 0, and each branch's
+// flux arrow in its chosen direction. Drawn in the desktop group's
+// coordinates (433 × 345), so it lines up with the pictures there.
+
+export interface BranchLook {
+  gap: boolean; // δL ≠ 0
+  mmfSign: number; // sign of F: 1, -1, or 0 for no coil
+  fluxDown: boolean; // direction box at "Вниз"
+}
+
+// The legs' outer and inner edges and mean lines, branch 1 to 3.
+const LEGS = [
+  { left: 60, right: 104, mean: 82 },
+  { left: 201, right: 246, mean: 223.5 },
+  { left: 341, right: 388, mean: 364.5 },
+];
+const TOP = 42;
+const BOTTOM = 332;
+const WINDOW_TOP = 88;
+const WINDOW_BOTTOM = 286;
+const PIECE_TOP = 94; // the stretch of each leg where a gap may be
+const PIECE_BOTTOM = 130;
+const MEAN_TOP = 65;
+const MEAN_BOTTOM = 309;
+const SERIF = "'Liberation Serif', 'DejaVu Serif', 'Times New Roman', serif";
+const FLUX_BLUE = "#0000e0";
+
+function edge(x: number, from: number): string {
+  // An edge of a leg from `from` down, broken where the leg piece goes.
+  return `M${x} ${from}V${PIECE_TOP}M${x} ${PIECE_BOTTOM}V${from === TOP ? BOTTOM : WINDOW_BOTTOM}`;
+}
+
+function legPiece(left: number, right: number, gap: boolean): string {
+  if (!gap) return `M${left} ${PIECE_TOP}V${PIECE_BOTTOM}M${right} ${PIECE_TOP}V${PIECE_BOTTOM}`;
+  const upper = 105;
+  const lower = 117;
+  return (
+    `M${left} ${PIECE_TOP}V${upper}H${right}V${PIECE_TOP}` + `M${left} ${PIECE_BOTTOM}V${lower}H${right}V${PIECE_BOTTOM}`
+  );
+}
+
+function arrowHead(x: number, y: number, dx: number, dy: number, size: number, fill: string): string {
+  // A filled triangle with its tip at (x, y), pointing along (dx, dy).
+  const bx = x - dx * size;
+  const by = y - dy * size;
+  const w = size * 0.45;
+  return `<path d="M${x} ${y}L${bx - dy * w} ${by + dx * w}L${bx + dy * w} ${by - dx * w}Z" fill="${fill}"/>`;
+}
+
+function coil(k: number, leg: (typeof LEGS)[number], sign: number): string {
+  const index = k + 1;
+  const lead = leg.left - 44;
+  const turns = [158, 174, 190];
+  let out = "";
+  for (const y of turns) {
+    out += `<path d="M${leg.left - 6} ${y - 4}Q${leg.mean} ${y + 10} ${leg.right + 6} ${y - 4}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+  }
+  const top = turns[0] as number;
+  const bottom = (turns[2] as number) + 14;
+  out += `<path d="M${lead} ${top - 4}H${leg.left - 6}M${lead} ${bottom}H${leg.left - 6}Q${leg.left - 2} ${bottom} ${leg.left - 2} ${(turns[2] as number) + 2}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+  out += `<g font-family="${SERIF}" font-style="italic" font-size="17" fill="#000">`;
+  out += `<text x="${lead + 4}" y="${top - 10}">I<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `<text x="${lead + 14}" y="${(top + bottom) / 2 + 8}">F<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `<text x="${leg.right + 8}" y="${(turns[1] as number) + 8}">w<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `</g>`;
+  // The current arrow on the upper lead and the MMF arrow beside F.
+  const arrowX = lead + 24;
+  out += arrowHead(sign > 0 ? arrowX + 7 : arrowX - 7, top - 4, sign > 0 ? 1 : -1, 0, 10, "#000");
+  const mmfX = lead + 5;
+  out += `<path d="M${mmfX} ${top + 8}V${bottom - 6}" stroke="#000" stroke-width="1.3"/>`;
+  out += arrowHead(mmfX, sign > 0 ? top + 4 : bottom - 2, 0, sign > 0 ? -1 : 1, 10, "#000");
+  return `<g data-part="coil${index}">${out}</g>`;
+}
+
+function fluxArrow(k: number, leg: (typeof LEGS)[number], down: boolean): string {
+  const from = 232;
+  const to = 296;
+  const tipY = down ? to : from;
+  const shaft = down ? `M${leg.mean} ${from}V${to - 10}` : `M${leg.mean} ${from + 10}V${to}`;
+  return (
+    `<g data-part="flux${k + 1}-${down ? "down" : "up"}">` +
+    `<path d="${shaft}" stroke="${FLUX_BLUE}" stroke-width="3"/>` +
+    arrowHead(leg.mean, tipY, 0, down ? 1 : -1, 14, FLUX_BLUE) +
+    `</g>`
+  );
+}
+
+export function schematicMarkup(branches: BranchLook[]): string {
+  let frame = `M${LEGS[0]!.left} ${TOP}H${LEGS[2]!.right}M${LEGS[0]!.left} ${BOTTOM}H${LEGS[2]!.right}`;
+  frame += edge(LEGS[0]!.left, TOP) + edge(LEGS[2]!.right, TOP);
+  for (const [a, b] of [
+    [LEGS[0]!.right, LEGS[1]!.left],
+    [LEGS[1]!.right, LEGS[2]!.left],
+  ] as [number, number][]) {
+    frame += `M${a} ${WINDOW_TOP}H${b}M${a} ${WINDOW_BOTTOM}H${b}`;
+    frame += edge(a, WINDOW_TOP) + edge(b, WINDOW_TOP);
+  }
+  // The inner edges of the legs start at the windows' tops.
+  let pieces = "";
+  branches.forEach((look, k) => {
+    const leg = LEGS[k]!;
+    pieces += `<path data-part="leg${k + 1}-${look.gap ? "gap" : "plain"}" d="${legPiece(leg.left, leg.right, look.gap)}" stroke="#000" stroke-width="2" fill="none"/>`;
+  });
+  const mean =
+    `M${LEGS[0]!.mean} ${MEAN_TOP}H${LEGS[2]!.mean}V${MEAN_BOTTOM}H${LEGS[0]!.mean}Z` +
+    `M${LEGS[1]!.mean} ${MEAN_TOP}V${MEAN_BOTTOM}`;
+  const node = (y: number) => `<circle cx="${LEGS[1]!.mean}" cy="${y}" r="3" fill="#000"/>`;
+  let labels = `<g font-family="${SERIF}" font-style="italic" font-size="17" fill="#000">`;
+  const leaderTops = [
+    [96, 18],
+    [236, 18],
+    [378, 18],
+  ] as const;
+  leaderTops.forEach(([x, y], k) => {
+    labels += `<text x="${x}" y="${y}">L<tspan font-size="11" dy="4">${k + 1}</tspan></text>`;
+  });
+  labels += `<text x="${LEGS[1]!.mean - 16}" y="${MEAN_TOP - 6}">d</text>`;
+  labels += `<text x="${LEGS[1]!.mean + 2}" y="${MEAN_BOTTOM + 20}">k</text>`;
+  labels += `</g><g font-family="${SERIF}" font-style="italic" font-size="17" fill="${FLUX_BLUE}">`;
+  LEGS.forEach((leg, k) => {
+    labels += `<text x="${leg.right + 6}" y="262">Φ<tspan font-size="11" dy="4">${k + 1}</tspan></text>`;
+  });
+  labels += `</g>`;
+  const leaders = leaderTops
+    .map(([x, y], k) => `M${x - 2} ${y + 4}L${LEGS[k]!.mean} ${k === 1 ? MEAN_TOP + 10 : MEAN_TOP + 30}`)
+    .join("");
+  let out = `<rect width="433" height="345" fill="#fff"/>`;
+  out += `<path d="${frame}" stroke="#000" stroke-width="2" fill="none"/>`;
+  out += pieces;
+  out += `<path d="${mean}" stroke="#000" stroke-width="1" stroke-dasharray="4 3" fill="none"/>`;
+  out += `<path d="${leaders}" stroke="#000" stroke-width="0.8" fill="none"/>`;
+  out += node(MEAN_TOP) + node(MEAN_BOTTOM);
+  out += arrowHead(LEGS[1]!.mean - 4, MEAN_TOP, 1, 0, 8, "#000") + arrowHead(LEGS[1]!.mean + 4, MEAN_TOP, -1, 0, 8, "#000");
+  out += arrowHead(LEGS[1]!.mean - 4, MEAN_BOTTOM, 1, 0, 8, "#000");
+  out += arrowHead(LEGS[1]!.mean + 4, MEAN_BOTTOM, -1, 0, 8, "#000");
+  out += labels;
+  branches.forEach((look, k) => {
+    const leg = LEGS[k]!;
+    if (look.mmfSign !== 0) out += coil(k, leg, look.mmfSign);
+    out += fluxArrow(k, leg, look.fluxDown);
+  });
+  return out;
+}
