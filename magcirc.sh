@@ -12,9 +12,15 @@
 #                            replay of the fuzz regression inputs (build-asan/,
 #                            clang);
 #                         3. a short run of every fuzz target, fixed seed
-#                            (build-asan/).
+#                            (build-asan/);
+#                         4. the page, built into build-web/site/, in
+#                            headless Chromium against magcirc-solve.
 #                       Every stage runs and prints CTest's summary; the
 #                       command fails when any stage failed.
+#   ./magcirc.sh web    build the page (build-web/site/, static files that
+#                       any static web host can serve) and serve it on
+#                       127.0.0.1, printing the address
+#   ./magcirc.sh web build   only build it
 #   ./magcirc.sh sanitize   stage 2 only
 #   ./magcirc.sh fuzz       stage 3 only
 #   ./magcirc.sh fuzz <target> [seconds]
@@ -31,6 +37,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
 build_asan="$here/build-asan"
 build_run="$here/build-run"
+build_web="$here/build-web"
 jobs=$(nproc)
 
 # The Debian packages that building and running the program need (xvfb for
@@ -49,6 +56,12 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev
   poppler-utils
 )
+# The page: Debian's Emscripten for the calculation, Node for its build
+# (TypeScript, esbuild, from the lock file web/package-lock.json), Chromium
+# for its tests. Debian's npm only where no npm came with Node.
+web_packages=(emscripten nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+web_test_packages=(chromium poppler-utils)
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }
 
@@ -144,6 +157,33 @@ stage_normal() {
   configure_and_build && run_ctest "$build"
 }
 
+# The page's npm packages, exactly as the lock file has them; again only
+# when the lock file changed since the last install.
+install_web_modules() {
+  local web="$here/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    printf 'magcirc: installing the page'"'"'s npm packages (web/package-lock.json)\n'
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || { echo "magcirc: npm ci failed" >&2; return 1; }
+  fi
+}
+
+# The calculation as WebAssembly (preset web), then the site around it.
+build_site() {
+  install_web_modules || return 1
+  configure_and_build_preset web "$build_web" "the page's WebAssembly" || return 1
+  node "$here/web/build.mjs" "$build_web/web" "$build_web/site" || { echo "magcirc: the page failed to build" >&2; return 1; }
+}
+
+# Stage 4: the page in headless Chromium, its numbers against magcirc-solve
+# and its curve files against the steel curve files of the normal build.
+stage_web() {
+  printf '\nmagcirc: stage 4: the page in headless Chromium\n'
+  configure_and_build_preset default "$build" "the build" >/dev/null || return 1
+  build_site || return 1
+  (cd "$here/web" && MAGCIRC_SITE="$build_web/site" MAGCIRC_SOLVE="$build/cli/magcirc-solve" \
+    MAGCIRC_CURVES="$build/curves" node --test --test-concurrency=1 tests/)
+}
+
 fuzz_long() {
   local target=${1:-} seconds=${2:-600}
   case "$target" in
@@ -165,8 +205,14 @@ case "${1:-}" in
     exec "$build_run/ui/magcirc"
     ;;
   test)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
-    run_stages stage_normal stage_sanitized stage_fuzz
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    run_stages stage_normal stage_sanitized stage_fuzz stage_web
+    ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_site || exit 1
+    [ "${2:-}" = build ] && exit 0
+    exec node "$here/web/serve.mjs" "$build_web/site" "${MAGCIRC_WEB_PORT:-8080}"
     ;;
   sanitize)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -182,7 +228,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|fuzz [<target> [seconds]]" >&2
+    echo "usage: $0 run|test|web [build]|sanitize|fuzz [<target> [seconds]]" >&2
     exit 2
     ;;
 esac

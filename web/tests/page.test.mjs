@@ -395,6 +395,7 @@ describe("page", () => {
           outline: getComputedStyle(e).outlineStyle,
         };
       });
+      if (focused.id === "BODY") break; // past the last control
       assert.notEqual(focused.outline, "none", `focus on ${focused.id} is visible`);
       order.push(focused.id);
     }
