@@ -57,12 +57,12 @@ val Failure(const std::string& message)
     return result;
 }
 
+// A copy as a Float64Array: one copy instead of a call per number.
 val Numbers(std::span<const double> values)
 {
-    val array = val::array();
-    for (const double value : values)
-        array.call<void>("push", value);
-    return array;
+    return val::global("Float64Array")
+        .new_(emscripten::typed_memory_view(values.size(), values.data()))
+        .call<val>("slice");
 }
 
 val Strings(const std::vector<std::string>& lines)
@@ -94,8 +94,8 @@ MagnetizationCurve CurveFrom(const val& object)
     MagnetizationCurve curve;
     curve.CurvePointCount = object["count"].as<std::int32_t>();
     curve.CurveLastIndex = 2 * curve.CurvePointCount;
-    const std::vector<double> h = emscripten::vecFromJSArray<double>(object["h"]);
-    const std::vector<double> b = emscripten::vecFromJSArray<double>(object["b"]);
+    const std::vector<double> h = emscripten::convertJSArrayToNumberVector<double>(object["h"]);
+    const std::vector<double> b = emscripten::convertJSArrayToNumberVector<double>(object["b"]);
     std::copy_n(h.begin(), std::min<std::size_t>(h.size(), kCurveCapacity), curve.CurveH.begin());
     std::copy_n(b.begin(), std::min<std::size_t>(b.size(), kCurveCapacity), curve.CurveB.begin());
     return curve;

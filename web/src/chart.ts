@@ -6,7 +6,7 @@
 // on touch screens, arrows, + and - and 0 from the keyboard.
 
 export interface ChartSeries {
-  points: number[]; // flat x, y pairs in ascending x
+  points: ArrayLike<number>; // flat x, y pairs in ascending x
   color: string;
   markers: boolean;
 }

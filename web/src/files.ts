@@ -43,7 +43,7 @@ function csvField(text: string): string {
 export function csvText(
   xHeader: string,
   yHeader: string,
-  series: { title: string; points: number[] }[],
+  series: { title: string; points: ArrayLike<number> }[],
   numberText: (value: number) => string,
 ): string {
   let csv = `${csvField("Ряд")},${csvField(xHeader)},${csvField(yHeader)}\r\n`;

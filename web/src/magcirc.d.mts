@@ -3,8 +3,8 @@
 
 export interface Curve {
   count: number;
-  h: number[]; // 41 entries, mirrored: entry count is the origin
-  b: number[];
+  h: ArrayLike<number>; // 41 entries, mirrored: entry count is the origin
+  b: ArrayLike<number>;
 }
 
 export interface Failure {
@@ -12,11 +12,11 @@ export interface Failure {
 }
 
 export interface BuildResult {
-  series: number[][]; // six flat [x, y, x, y, ...] lists in the chart's order
+  series: Float64Array[]; // six flat [x, y, x, y, ...] lists in the chart's order
   memo: string[];
   box: string[];
   table: string;
-  solution: { points: { um: number; flux: number[] }[]; zeroIntervals: number[][] };
+  solution: { points: { um: number; flux: Float64Array }[]; zeroIntervals: Float64Array[] };
 }
 
 export interface BuildRequest {

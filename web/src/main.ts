@@ -91,13 +91,23 @@ async function start(): Promise<void> {
   // Field texts as the page's language writes them.
   for (const id of FIELD_IDS) input(id).value = input(id).value.replace(",", separator);
 
+  // Axis labels repeat from one redraw to the next: each text is made once.
+  const labelTexts = new Map<number, string>();
+  const label = (value: number, step: number) => {
+    const snapped = Math.round(value / step) * step;
+    const shown = Math.abs(snapped) < step * 1e-9 ? 0 : snapped;
+    let text = labelTexts.get(shown);
+    if (text === undefined) {
+      if (labelTexts.size > 4096) labelTexts.clear();
+      text = short(shown, 10);
+      labelTexts.set(shown, text);
+    }
+    return text;
+  };
   const chartHost = $("chart");
   const chart = new Chart(
     chartHost,
-    (value, step) => {
-      const snapped = Math.round(value / step) * step;
-      return short(Math.abs(snapped) < step * 1e-9 ? 0 : snapped, 10);
-    },
+    label,
     (x, y) => `X: ${short(x)}    Y: ${short(y)}`,
   );
   let firstChart = true;
@@ -243,7 +253,7 @@ async function start(): Promise<void> {
       state.hCells[i - 1] = number(curve.h[n + i]!);
       state.bCells[i - 1] = number(curve.b[n + i]!);
     }
-    state.curve = { count: n, h: [...curve.h], b: [...curve.b] };
+    state.curve = { count: n, h: Array.from(curve.h), b: Array.from(curve.b) };
     state.curveValid = true;
     const countText = number(n);
     input("count").value = countText;
