@@ -192,7 +192,7 @@ export function chartMarkup(
     });
     parts.push(
       `<rect x="${plot.left + 4}" y="${plot.top + 4}" width="${boxWidth}" height="${note.length * lineHeight + 8}" fill="#fff" stroke="#808080"/>`,
-      `<g font-family="${FONT_FAMILY}" font-size="12" fill="#000">${text}</g>`,
+      `<g font-family="${FONT_FAMILY}" font-size="12" fill="#000" xml:space="preserve">${text}</g>`,
     );
   }
   return parts.join("");

@@ -56,14 +56,19 @@ export function fillReport(target: HTMLElement, input: ReportInput): void {
     curve += `<table class="report-curve">${row(h)}${row(b)}</table>`;
   }
 
-  const lines = input.result.table.trimEnd().split("\n");
-  const digits =
-    `<table class="report-digits">${row(lines[0]!.split("\t"), true)}` +
-    lines
-      .slice(1)
-      .map((line) => row(line.split("\t")))
-      .join("") +
-    `</table>`;
+  // The copied table, one branch to a row as the desktop's report has it:
+  // Um, then Φ (Тл·см²), Φ (Вб), B and H of branches 1 to 3, the residual.
+  let digits = "";
+  for (const line of input.result.table.trimEnd().split("\n").slice(1)) {
+    const cells = line.split("\t");
+    if (cells.length !== 14) {
+      digits += `<p>${escapeHtml(cells.join(" "))}</p>`;
+      continue;
+    }
+    let rows = row(["Ветвь", "Ф, Тл·см²", "Ф, Вб", "B, Тл", "H, А/м"], true);
+    for (let k = 0; k < 3; k++) rows += row([String(k + 1), cells[1 + k]!, cells[4 + k]!, cells[7 + k]!, cells[10 + k]!]);
+    digits += `<h3>Все цифры: Um = ${escapeHtml(cells[0]!)} А</h3><table class="report-digits">${rows}</table>`;
+  }
 
   const date = new Date().toLocaleDateString("ru-RU");
   target.innerHTML =
@@ -75,5 +80,5 @@ export function fillReport(target: HTMLElement, input: ReportInput): void {
     `<div class="report-chart">${input.chartSvg.replace(/^<\?xml[^>]*>\s*/, "")}</div>` +
     `<h2>Рабочая точка</h2>` +
     `<div class="report-box">${input.result.box.map((line) => `<div>${escapeHtml(line)}</div>`).join("")}</div>` +
-    `<h3>Все цифры</h3>${digits}`;
+    digits;
 }
