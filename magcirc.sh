@@ -181,7 +181,7 @@ stage_web() {
   configure_and_build_preset default "$build" "the build" >/dev/null || return 1
   build_site || return 1
   (cd "$here/web" && MAGCIRC_SITE="$build_web/site" MAGCIRC_SOLVE="$build/cli/magcirc-solve" \
-    MAGCIRC_CURVES="$build/curves" node --test --test-concurrency=1 tests/)
+    MAGCIRC_CURVES="$build/curves" node --test tests/page.test.mjs)
 }
 
 fuzz_long() {

@@ -98,6 +98,16 @@ function dataView(series: ChartSeries[]): View | null {
   return { x0, x1, y0, y1 };
 }
 
+// The view scaled about (x, y), in values; a factor below 1 zooms in.
+function scaledView(view: View, factor: number, x: number, y: number): View {
+  return {
+    x0: x - (x - view.x0) * factor,
+    x1: x + (view.x1 - x) * factor,
+    y0: y - (y - view.y0) * factor,
+    y1: y + (view.y1 - y) * factor,
+  };
+}
+
 // The whole chart as SVG markup of the given size, without the outer element.
 export function chartMarkup(
   series: ChartSeries[],
@@ -327,17 +337,10 @@ export class Chart {
   }
 
   // Scales the view about a point given in values; factor < 1 zooms in.
-  zoomBy(factor: number, cx?: number, cy?: number): void {
+  zoomBy(factor: number): void {
     const view = this.view();
     if (!view) return;
-    const x = cx ?? (view.x0 + view.x1) / 2;
-    const y = cy ?? (view.y0 + view.y1) / 2;
-    this.zoomed = {
-      x0: x - (x - view.x0) * factor,
-      x1: x + (view.x1 - x) * factor,
-      y0: y - (y - view.y0) * factor,
-      y1: y + (view.y1 - y) * factor,
-    };
+    this.zoomed = scaledView(view, factor, (view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2);
     this.draw();
   }
 
@@ -393,15 +396,8 @@ export class Chart {
         const [a, b] = [...this.pointers.values()] as [{ x: number; y: number }, { x: number; y: number }];
         const distance = Math.hypot(a.x - b.x, a.y - b.y);
         if (distance > 0) {
-          const f = this.pinch.distance / distance;
-          const v = this.pinch.view;
-          const { cx, cy } = this.pinch;
-          this.zoomed = {
-            x0: cx - (cx - v.x0) * f,
-            x1: cx + (v.x1 - cx) * f,
-            y0: cy - (cy - v.y0) * f,
-            y1: cy + (v.y1 - cy) * f,
-          };
+          const { view, cx, cy } = this.pinch;
+          this.zoomed = scaledView(view, this.pinch.distance / distance, cx, cy);
           this.draw();
         }
         return;
