@@ -99,7 +99,7 @@ void BM_Calculation(benchmark::State& state)
                                            [](const SummedPoint& p) { benchmark::DoNotOptimize(p); });
         benchmark::DoNotOptimize(extent);
         for (const double probe : kProbeVoltages) {
-            benchmark::DoNotOptimize(BranchFluxAt(branches, last, 3, probe));
+            benchmark::DoNotOptimize(BranchFluxAt(branches, last, 2, probe));
         }
     }
 }

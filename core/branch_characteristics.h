@@ -62,19 +62,11 @@ CircuitParameters ParseCircuitParameters(const CircuitFieldTexts& texts, char de
 // Direction box item index -> flux sign: exactly 1 ("up") gives -1, anything else +1.
 double FluxSignFor(int directionItemIndex);
 
-// Whether every Um and flux of the three characteristics, and every weighted
-// sum of looked-up fluxes, is bound to fit a double for this curve (entries
-// 0..CurveLastIndex), these parameters and flux signs. False whenever it
-// cannot tell, a not-a-number or an infinity among them included.
-bool CalculationStaysInRange(const MagnetizationCurve& curve, const CircuitParameters& parameters,
-                             const PerBranch<double>& fluxSign);
-
 // Um and flux of all three branches at curve entry i, stored into `branches`
 // in the order Um 1, 2, 3, then flux 1, 2, 3, using branches.FluxSign. A value
 // that does not fit a double throws "Floating point overflow" and leaves every
 // value stored before it in place. Inline, since a build calls it for every
-// curve entry; KnownInRange only where CalculationStaysInRange said so.
-template <RangeCheck Check = RangeCheck::Checked>
+// curve entry.
 inline void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitParameters& parameters,
                                BranchCharacteristics& branches, int i)
 {
@@ -84,16 +76,16 @@ inline void ComputeBranchPoint(const MagnetizationCurve& curve, const CircuitPar
     // over 4*pi), then the coil; every step rounds to the extended format.
     for (int k = 0; k < kBranchCount; ++k) {
         Extended t = static_cast<Extended>(h) * parameters.SteelLength[k];
-        Extended g = static_cast<Extended>(b) * 10000.0L;
+        Extended g = static_cast<Extended>(b) * 10000.0;
         g = g * parameters.GapLength[k];
         g = g / kFourPi;
         t = t + g;
         t = t + parameters.Mmf[k];
-        branches.BranchUm[k][i] = StoreAsDouble<Check>(t);
+        branches.BranchUm[k][i] = NarrowToDouble(t);
     }
     for (int k = 0; k < kBranchCount; ++k) {
         const Extended flux = (static_cast<Extended>(branches.FluxSign[k]) * b) * parameters.CrossSection[k];
-        branches.BranchFlux[k][i] = StoreAsDouble<Check>(flux);
+        branches.BranchFlux[k][i] = NarrowToDouble(flux);
     }
 }
 

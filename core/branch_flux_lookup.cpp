@@ -3,9 +3,9 @@
 
 namespace magcirc {
 
-double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int k, double um)
+double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int branch, double um)
 {
-    const auto& u = branches.BranchUm[k - 1];
+    const auto& u = branches.BranchUm[branch];
     // The scan runs over the whole table: it needs no order in U, and an
     // entry equal to x does not count as below it.
     int s = -1;
@@ -13,7 +13,7 @@ double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int k,
         if (u[i] < um)
             s = i;
     }
-    return detail::InterpolateFlux(u, branches.BranchFlux[k - 1], lastIndex, um, s);
+    return detail::InterpolateFlux(u, branches.BranchFlux[branch], lastIndex, um, s);
 }
 
 BranchFluxLookup::BranchFluxLookup(const BranchCharacteristics& branches, int lastIndex)

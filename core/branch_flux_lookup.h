@@ -10,31 +10,32 @@
 
 namespace magcirc {
 
-// k is the branch, 1..3; lastIndex is CurveLastIndex.
-double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int k, double um);
+// branch indexes the tables as everywhere (0..2 for branches 1..3);
+// lastIndex is CurveLastIndex.
+double BranchFluxAt(const BranchCharacteristics& branches, int lastIndex, int branch, double um);
 
 // The same lookup for the many calls of one build: it notes once which
 // tables never fall, and in those keeps a cursor on the segment last found.
 // The walk asks for rising voltages, so the cursor mostly stays or steps
 // once; a voltage below the last one moves it back. Its answers are exactly
-// those of BranchFluxAt, in any order of calls. The tables must not change
-// while it is in use.
+// those of BranchFluxAt, in any order of calls; asking moves the cursor, so
+// the lookup is not a const object. The tables must not change while it is
+// in use.
 class BranchFluxLookup {
 public:
     BranchFluxLookup(const BranchCharacteristics& branches, int lastIndex);
-    double At(int k, double um) const;
+    double At(int branch, double um);
     // The same answer, with the cursor first set to `from` (-1..lastIndex):
     // a caller that knows roughly where um lies saves the steps, and the
     // processor the guesses, of moving the cursor there.
-    double At(int k, double um, int from) const;
+    double At(int branch, double um, int from);
 
 private:
     const BranchCharacteristics& branches_;
     int lastIndex_;
     std::array<bool, kBranchCount> nonDecreasing_{};
-    // The last index whose voltage lay strictly below the voltage asked last;
-    // moving it changes no answer, so At stays a const question.
-    mutable std::array<int, kBranchCount> below_{};
+    // The last index whose voltage lay strictly below the voltage asked last.
+    std::array<int, kBranchCount> below_{};
 };
 
 namespace detail {
@@ -69,27 +70,27 @@ inline double InterpolateFlux(const std::array<double, kCurveCapacity>& u, const
 
 }  // namespace detail
 
-inline double BranchFluxLookup::At(int k, double um) const
+inline double BranchFluxLookup::At(int branch, double um)
 {
-    return At(k, um, below_[k - 1]);
+    return At(branch, um, below_[branch]);
 }
 
-inline double BranchFluxLookup::At(int k, double um, int from) const
+inline double BranchFluxLookup::At(int branch, double um, int from)
 {
-    if (!nonDecreasing_[k - 1])
-        return BranchFluxAt(branches_, lastIndex_, k, um);
+    if (!nonDecreasing_[branch])
+        return BranchFluxAt(branches_, lastIndex_, branch, um);
     // In a table that never falls the entries below um form a prefix; its
     // last index is reached from anywhere by stepping over the entries that
     // are below um and back over those that are not. A not-a-number is below
     // nothing, so it sends the cursor back to -1, as the scan answers.
-    const auto& u = branches_.BranchUm[k - 1];
+    const auto& u = branches_.BranchUm[branch];
     int s = from;
     while (s < lastIndex_ && u[s + 1] < um)
         ++s;
     while (s >= 0 && !(u[s] < um))
         --s;
-    below_[k - 1] = s;
-    return detail::InterpolateFlux(u, branches_.BranchFlux[k - 1], lastIndex_, um, s);
+    below_[branch] = s;
+    return detail::InterpolateFlux(u, branches_.BranchFlux[branch], lastIndex_, um, s);
 }
 
 }  // namespace magcirc

@@ -10,7 +10,8 @@ namespace magcirc {
 
 namespace {
 
-constexpr int kProbedBranch = 3;
+// Branch 3, at its index in the tables.
+constexpr int kProbedBranch = 2;
 
 // The axis lines reach this far beyond the extents.
 constexpr Extended kUmMargin = 2;
@@ -33,16 +34,9 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     for (int k = 0; k < kBranchCount; ++k) {
         branches.FluxSign[k] = FluxSignFor(request.directionIndex[k]);
     }
-    // Almost every circuit stays far inside the double range; checking each
-    // stored value is then wasted work, and one bound spares it.
-    const bool inRange = CalculationStaysInRange(curve, parameters, branches.FluxSign);
-
     const int last = curve.CurveLastIndex;
     for (int i = 0; i <= last; ++i) {
-        if (inRange)
-            ComputeBranchPoint<RangeCheck::KnownInRange>(curve, parameters, branches, i);
-        else
-            ComputeBranchPoint(curve, parameters, branches, i);
+        ComputeBranchPoint(curve, parameters, branches, i);
         for (int k = 0; k < kBranchCount; ++k) {
             const CharacteristicsSeries series = BranchSeries(k);
             if (drawn(series))
@@ -56,16 +50,13 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
 
     // One lookup serves the walk and the probes: it notes once per build
     // which tables never fall.
-    const BranchFluxLookup lookup(branches, last);
+    BranchFluxLookup lookup(branches, last);
     double fluxExtent = ComputeFluxExtent(branches, last);
     const auto onSummedPoint = [&](const SummedPoint& point) {
         if (drawn(Sum))
             sink.AddPoint(Sum, point.Um, point.SummedFlux);
     };
-    fluxExtent = inRange
-                     ? BuildSummedCharacteristic<RangeCheck::KnownInRange>(branches, lookup, last, parameters.Weight,
-                                                                           fluxExtent, onSummedPoint)
-                     : BuildSummedCharacteristic(branches, lookup, last, parameters.Weight, fluxExtent, onSummedPoint);
+    fluxExtent = BuildSummedCharacteristic(branches, lookup, last, parameters.Weight, fluxExtent, onSummedPoint);
 
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
     sink.AddPoint(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));

@@ -2,9 +2,9 @@
 #include "core/number_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/error.h"
+#include "core/extended.h"
 #include "core/messages.h"
 
 namespace magcirc {
@@ -23,6 +24,13 @@ constexpr int kSignificantDigits = 15;
 // Only the space character counts as a blank; a tab or a line break is text
 // the user did not mean as a number, so it makes the conversion fail.
 constexpr char kBlank = ' ';
+
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 bool IsDigit(char c)
 {
@@ -112,48 +120,65 @@ Decimal ShortestDigits(double value)
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+// The powers of ten up to 1E27, each exact in the extended format (5^27 < 2^64).
+const std::array<Extended, 28>& ExtendedPowersOfTen()
+{
+    static const std::array<Extended, 28> powers = [] {
+        std::array<Extended, 28> table{};
+        Extended power = 1;
+        for (Extended& entry : table) {
+            entry = power;
+            power = power * 10;
+        }
+        return table;
+    }();
+    return powers;
+}
+
 // The value rounded to `wanted` significant digits (1..15) by scaling it in
-// the extended format, where every power of ten up to 1E27 is exact (5^27 <
-// 2^64): one multiplication or division, rounded once, lands within 2^-14 of
-// the exact scaled value, which is below 1E15. Unless that lies within 2^-10
-// of a rounding tie, the nearest whole number to it is the correctly rounded
-// digit string, without the general converter. Empty when it cannot say:
-// near ties, subnormals and values beyond the powers held exactly.
+// the extended format, where every power of ten up to 1E27 is exact: one
+// multiplication or division, rounded once, lands within 2^-14 of the exact
+// scaled value, which is below 1E15. Unless that lies within 2^-10 of a
+// rounding tie, the nearest whole number to it is the correctly rounded
+// digit string, without the exact digits. Empty when it cannot say: near
+// ties, subnormals and values beyond the powers held exactly.
 std::optional<Decimal> ScaledDigits(double value, int wanted)
 {
-    static constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                                   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    constexpr int kLargestPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
-    constexpr long double kTieMargin = 1.0L / 1024;
+    const std::array<Extended, 28>& powersOfTen = ExtendedPowersOfTen();
+    constexpr int kLargestPower = 27;
+    // Adding and taking away 2^63 rounds a value below 2^63 to a whole
+    // number, a tie to even, since the sum has no fraction bits left.
+    const Extended kWholeRounding = 9223372036854775808.0;
+    // A fraction this close to one half is too close to a tie to trust.
+    const Extended kHalfLessMargin = 0.5 - 1.0 / 1024;
 
     const double magnitude = std::fabs(value);
     if (!(magnitude >= std::numeric_limits<double>::min()) || !(magnitude <= std::numeric_limits<double>::max()))
         return std::nullopt;
     // floor(e2 * log10(2)) is the decimal exponent or one less; a scaled
     // value of wanted + 1 digits says it was one less.
-    const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+    const int binaryExponent = static_cast<int>(BitsOf(magnitude) >> 52) - 1023;
     int exponent = (binaryExponent * 78913) >> 18;
-    const long double lowest = kPowersOfTen[wanted - 1];
-    const long double beyond = kPowersOfTen[wanted];
-    long double scaled = 0;
+    const Extended lowest = powersOfTen[wanted - 1];
+    const Extended beyond = powersOfTen[wanted];
+    Extended scaled = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int power = wanted - 1 - exponent;
         if (power > kLargestPower || power < -kLargestPower)
             return std::nullopt;
-        scaled = power >= 0 ? magnitude * kPowersOfTen[power] : magnitude / kPowersOfTen[-power];
+        scaled = power >= 0 ? Extended(magnitude) * powersOfTen[power] : Extended(magnitude) / powersOfTen[-power];
         if (scaled < beyond)
             break;
         ++exponent;
     }
     if (!(scaled >= lowest && scaled < beyond))
         return std::nullopt;
-    long long whole = std::llrintl(scaled);
-    const long double fraction = scaled - static_cast<long double>(whole);
-    if (fraction > 0.5L - kTieMargin || fraction < -(0.5L - kTieMargin))
+    Extended whole = (scaled + kWholeRounding) - kWholeRounding;
+    const Extended fraction = scaled - whole;
+    if (fraction > kHalfLessMargin || fraction < -kHalfLessMargin)
         return std::nullopt;
-    if (static_cast<long double>(whole) == beyond) {
-        whole /= 10;
+    if (whole == beyond) {
+        whole = powersOfTen[wanted - 1];
         ++exponent;
     }
 
@@ -166,7 +191,8 @@ std::optional<Decimal> ScaledDigits(double value, int wanted)
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    auto remaining = static_cast<std::uint64_t>(whole);
+    // Below 1E15, so the double holds it exactly.
+    auto remaining = static_cast<std::uint64_t>(static_cast<double>(whole));
     int i = wanted;
     while (i >= 2) {
         const std::uint64_t pair = remaining % 100;
@@ -182,44 +208,12 @@ std::optional<Decimal> ScaledDigits(double value, int wanted)
 }
 
 // The value rounded correctly (an exact tie to the even digit, as the
-// C library rounds) to `wanted` significant digits, 1..15.
-//
-// Asking to_chars for a precision is several times slower than asking it
-// for the shortest digits, and for a normal double the shortest digits S
-// decide the rounding: were a rounding boundary B (a digit string of
-// wanted + 1 digits ending in 5) strictly between the value and S, B would
-// read back as the same double and be shorter than S or, as long, nearer
-// the value, and S would not be the shortest. So rounding S gives the
-// answer unless S is B itself, which only the exact digits can settle. A
-// subnormal's shortest digits are too few to say anything.
+// C library rounds) to `wanted` significant digits, 1..15: the scaling where
+// it settles the rounding, the exact digits everywhere else.
 Decimal RoundedDigits(double value, int wanted)
 {
     if (const std::optional<Decimal> scaled = ScaledDigits(value, wanted))
         return *scaled;
-    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
-        Decimal decimal = ShortestDigits(value);
-        if (decimal.Count <= wanted)
-            return decimal;
-        const bool onBoundary = decimal.Count == wanted + 1 && decimal.Digits[wanted] == '5';
-        if (!onBoundary) {
-            const bool up = decimal.Digits[wanted] >= '5';
-            decimal.Count = wanted;
-            if (up) {
-                int i = wanted - 1;
-                while (i >= 0 && decimal.Digits[i] == '9')
-                    decimal.Digits[i--] = '0';
-                if (i >= 0) {
-                    ++decimal.Digits[i];
-                } else {
-                    decimal.Digits[0] = '1';
-                    ++decimal.Exponent;
-                }
-            }
-            while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
-                --decimal.Count;
-            return decimal;
-        }
-    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, wanted - 1);
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));

@@ -103,7 +103,7 @@ class Solver {
 public:
     explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
 
-    OperatingPointSolution Solve() const
+    OperatingPointSolution Solve()
     {
         OperatingPointSolution solution;
         const std::vector<double> knots = TableVoltages();
@@ -175,15 +175,15 @@ private:
         return knots;
     }
 
-    BranchValues FluxAt(double um) const
+    BranchValues FluxAt(double um)
     {
         BranchValues flux{};
         for (int k = 0; k < kBranchCount; ++k)
-            flux[k] = lookup_.At(k + 1, um);
+            flux[k] = lookup_.At(k, um);
         return flux;
     }
 
-    Extended SumAt(double um) const { return WeightedSum(build_.Weights(), FluxAt(um)); }
+    Extended SumAt(double um) { return WeightedSum(build_.Weights(), FluxAt(um)); }
 
     Extended BelowRange() const
     {
@@ -218,7 +218,7 @@ private:
         return std::clamp(static_cast<double>(um), lo, hi) + 0.0;
     }
 
-    OperatingPoint PointAt(double um) const
+    OperatingPoint PointAt(double um)
     {
         const BranchCharacteristics& branches = build_.Branches();
         const MagnetizationCurve& curve = build_.Curve();

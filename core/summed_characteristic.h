@@ -28,10 +28,9 @@ struct SummedPoint {
 // points handed so far stay handed. A template rather than a std::function,
 // because every build hands some sixty points and the walk is the bulk of it.
 // The same with the caller's lookup over these tables, for a caller that
-// asks it more questions afterwards. KnownInRange only where
-// CalculationStaysInRange said so for the tables and weights.
-template <RangeCheck Check = RangeCheck::Checked, typename OnPoint>
-double BuildSummedCharacteristic(const BranchCharacteristics& branches, const BranchFluxLookup& lookup, int lastIndex,
+// asks it more questions afterwards; the walk moves its cursors.
+template <typename OnPoint>
+double BuildSummedCharacteristic(const BranchCharacteristics& branches, BranchFluxLookup& lookup, int lastIndex,
                                  const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
 {
     struct BranchCursor {
@@ -68,11 +67,11 @@ double BuildSummedCharacteristic(const BranchCharacteristics& branches, const Br
         // just before its branch's cursor and rarely has to move.
         std::array<double, kBranchCount> phi;
         phi[k] = cursors[k].flux;
-        phi[a] = lookup.At(a + 1, um, cursors[a].index - 1);
-        phi[b] = lookup.At(b + 1, um, cursors[b].index - 1);
+        phi[a] = lookup.At(a, um, cursors[a].index - 1);
+        phi[b] = lookup.At(b, um, cursors[b].index - 1);
         const Extended sum = (static_cast<Extended>(weights[0]) * phi[0] + static_cast<Extended>(weights[1]) * phi[1]) +
                              static_cast<Extended>(weights[2]) * phi[2];
-        const double summedFlux = StoreAsDouble<Check>(sum);
+        const double summedFlux = NarrowToDouble(sum);
         if (std::fabs(summedFlux) > fluxExtent)
             fluxExtent = std::fabs(summedFlux);
         onPoint(SummedPoint{um, summedFlux, k + 1, cursors[k].index, pass});
@@ -100,8 +99,8 @@ template <typename OnPoint>
 double BuildSummedCharacteristic(const BranchCharacteristics& branches, int lastIndex,
                                  const std::array<double, kBranchCount>& weights, double fluxExtent, OnPoint&& onPoint)
 {
-    return BuildSummedCharacteristic(branches, BranchFluxLookup(branches, lastIndex), lastIndex, weights, fluxExtent,
-                                     std::forward<OnPoint>(onPoint));
+    BranchFluxLookup lookup(branches, lastIndex);
+    return BuildSummedCharacteristic(branches, lookup, lastIndex, weights, fluxExtent, std::forward<OnPoint>(onPoint));
 }
 
 }  // namespace magcirc

@@ -183,17 +183,17 @@ TEST(NarrowToDouble, KeepsWhatADoubleHoldsAndNamesWhatItCannot)
 {
     constexpr double kMax = std::numeric_limits<double>::max();
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const Extended justAboveMax = static_cast<Extended>(kMax) * (1 + 0x1p-60L);
+    const Extended justAboveMax = static_cast<Extended>(kMax) * (Extended(1) + Extended(0x1p-60));
     const struct {
         const char* what;
         Extended value;
         double stored;
         const char* message;
     } cases[] = {
-        {"ordinary", 1.5L, 1.5, "<no error>"},
+        {"ordinary", 1.5, 1.5, "<no error>"},
         {"rounds down to the largest double", justAboveMax, kMax, "<no error>"},
         {"rounds up to the lowest double", -justAboveMax, -kMax, "<no error>"},
-        {"below the smallest double", 0x1p-1100L, 0, "<no error>"},
+        {"below the smallest double", Extended(0x1p-550) * 0x1p-550, 0, "<no error>"},
         {"infinite already", kInf, kInf, "<no error>"},
         {"minus infinity already", -kInf, -kInf, "<no error>"},
         {"twice the largest double", static_cast<Extended>(kMax) * 2, 0, "Floating point overflow"},
@@ -206,48 +206,6 @@ TEST(NarrowToDouble, KeepsWhatADoubleHoldsAndNamesWhatItCannot)
         if (std::string(c.message) == "<no error>") {
             EXPECT_EQ(stored, c.stored) << c.what;
         }
-    }
-}
-
-// The bound lets a build store its values unchecked. It must say yes for the
-// circuits students enter, even large ones, and no for anything that could
-// come near the double range or is no number.
-TEST(CalculationStaysInRange, SaysNoWhereAValueCouldLeaveTheDoubleRange)
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Circuit {
-        MagnetizationCurve curve = DefaultCurve();
-        CircuitParameters parameters = DefaultParameters();
-        PerBranch<double> signs{1, -1, 1};
-    };
-    const struct {
-        const char* what;
-        void (*change)(Circuit&);
-        bool inRange;
-    } cases[] = {
-        {"the default circuit", [](Circuit&) {}, true},
-        {"a large circuit well inside the range",
-         [](Circuit& c) {
-             c.parameters.SteelLength = {1e290, 1, 1};
-             c.parameters.Mmf = {-1e295, 0, 0};
-         },
-         true},
-        {"H itself too large", [](Circuit& c) { c.curve.CurveH[c.curve.CurveLastIndex] = 1e301; }, false},
-        {"H times the steel length", [](Circuit& c) { c.parameters.SteelLength[1] = 1e299; }, false},
-        {"the gap term", [](Circuit& c) { c.parameters.GapLength[2] = 1e297; }, false},
-        {"the coil", [](Circuit& c) { c.parameters.Mmf[0] = -2e300; }, false},
-        {"B times the cross-section", [](Circuit& c) { c.parameters.CrossSection[0] = 1e300; }, false},
-        {"the weighted sum", [](Circuit& c) { c.parameters.Weight[2] = 1e299; }, false},
-        {"an infinite length", [](Circuit& c) { c.parameters.SteelLength[2] = inf; }, false},
-        {"an infinite flux sign", [](Circuit& c) { c.signs[1] = -inf; }, false},
-        {"no number in the curve", [](Circuit& c) { c.curve.CurveB[3] = nan; }, false},
-        {"no number as a weight", [](Circuit& c) { c.parameters.Weight[0] = nan; }, false},
-    };
-    for (const auto& c : cases) {
-        Circuit circuit;
-        c.change(circuit);
-        EXPECT_EQ(CalculationStaysInRange(circuit.curve, circuit.parameters, circuit.signs), c.inRange) << c.what;
     }
 }
 

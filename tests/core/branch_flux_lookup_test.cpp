@@ -20,9 +20,9 @@ namespace {
 
 using testing::SameDouble;
 
-// Puts one table into branch `k` and fills the other two branches with
+// Puts one table at branch index `branch` and fills the other two branches with
 // values that would change every answer if the lookup read them.
-BranchCharacteristics OneTable(int k, const std::vector<double>& u, const std::vector<double>& p)
+BranchCharacteristics OneTable(int branch, const std::vector<double>& u, const std::vector<double>& p)
 {
     BranchCharacteristics branches;
     for (auto& row : branches.BranchUm)
@@ -30,12 +30,12 @@ BranchCharacteristics OneTable(int k, const std::vector<double>& u, const std::v
     for (auto& row : branches.BranchFlux)
         row.fill(999);
     for (std::size_t i = 0; i < u.size(); ++i) {
-        branches.BranchUm[k - 1][i] = u[i];
-        branches.BranchFlux[k - 1][i] = p[i];
+        branches.BranchUm[branch][i] = u[i];
+        branches.BranchFlux[branch][i] = p[i];
     }
     // Beyond the last index: never read.
-    branches.BranchUm[k - 1][u.size()] = 1e9;
-    branches.BranchFlux[k - 1][u.size()] = -1e9;
+    branches.BranchUm[branch][u.size()] = 1e9;
+    branches.BranchFlux[branch][u.size()] = -1e9;
     return branches;
 }
 
@@ -58,12 +58,12 @@ TEST_P(BranchFluxAtTest, InterpolatesOrHoldsTheEndValue)
 {
     const LookupCase& c = GetParam();
     const int last = static_cast<int>(c.u.size()) - 1;
-    for (int k = 1; k <= 3; ++k) {
-        const BranchCharacteristics branches = OneTable(k, c.u, c.p);
-        EXPECT_TRUE(SameDouble(c.expected, BranchFluxAt(branches, last, k, c.x)))
-            << c.table << ", branch " << k << ", x = " << c.x;
-        EXPECT_TRUE(SameDouble(c.expected, BranchFluxLookup(branches, last).At(k, c.x)))
-            << c.table << ", branch " << k << ", x = " << c.x << " (build lookup)";
+    for (int branch = 0; branch < kBranchCount; ++branch) {
+        const BranchCharacteristics branches = OneTable(branch, c.u, c.p);
+        EXPECT_TRUE(SameDouble(c.expected, BranchFluxAt(branches, last, branch, c.x)))
+            << c.table << ", branch " << branch + 1 << ", x = " << c.x;
+        EXPECT_TRUE(SameDouble(c.expected, BranchFluxLookup(branches, last).At(branch, c.x)))
+            << c.table << ", branch " << branch + 1 << ", x = " << c.x << " (build lookup)";
     }
 }
 
@@ -133,11 +133,11 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan)
         if (round % 50 == 7)
             branches.BranchUm[0][last / 2] = nan;
 
-        const BranchFluxLookup lookup(branches, last);
-        for (int k = 1; k <= 3; ++k) {
+        BranchFluxLookup lookup(branches, last);
+        for (int branch = 0; branch < kBranchCount; ++branch) {
             std::vector<double> probes{-inf, inf, nan, -1e300, 1e300, 0.0, -0.0, 139.5};
             for (int i = 0; i <= last; ++i) {
-                const double u = branches.BranchUm[k - 1][i];
+                const double u = branches.BranchUm[branch][i];
                 probes.insert(probes.end(), {u, std::nextafter(u, -inf), std::nextafter(u, inf)});
             }
             for (int i = 0; i < 20; ++i)
@@ -148,18 +148,18 @@ TEST(BranchFluxLookup, AnswersExactlyAsTheScan)
             const std::vector<double> falling(rising.rbegin(), rising.rend());
             for (const std::vector<double>* order : {&std::as_const(probes), &std::as_const(rising), &falling}) {
                 for (const double x : *order) {
-                    const double plain = BranchFluxAt(branches, last, k, x);
-                    const double quick = lookup.At(k, x);
+                    const double plain = BranchFluxAt(branches, last, branch, x);
+                    const double quick = lookup.At(branch, x);
                     EXPECT_TRUE(std::isnan(plain) ? std::isnan(quick) : SameDouble(plain, quick))
-                        << "round " << round << ", branch " << k << ", x = " << x;
+                        << "round " << round << ", branch " << branch + 1 << ", x = " << x;
                 }
             }
             for (const double x : probes) {
-                const double plain = BranchFluxAt(branches, last, k, x);
+                const double plain = BranchFluxAt(branches, last, branch, x);
                 for (int from = -1; from <= last; ++from) {
-                    const double hinted = lookup.At(k, x, from);
+                    const double hinted = lookup.At(branch, x, from);
                     EXPECT_TRUE(std::isnan(plain) ? std::isnan(hinted) : SameDouble(plain, hinted))
-                        << "round " << round << ", branch " << k << ", x = " << x << ", from " << from;
+                        << "round " << round << ", branch " << branch + 1 << ", x = " << x << ", from " << from;
                 }
             }
         }
@@ -172,7 +172,7 @@ TEST(BranchFluxAt, InterpolatesWithExtendedIntermediates)
     // intermediates would give -12.041932499999948.
     const BranchCharacteristics branches =
         testing::ComputeBranches(testing::DefaultCurve(), testing::DefaultParameters());
-    EXPECT_TRUE(SameDouble(-12.04193249999995, BranchFluxAt(branches, 20, 1, 32.430000000005187)));
+    EXPECT_TRUE(SameDouble(-12.04193249999995, BranchFluxAt(branches, 20, 0, 32.430000000005187)));
 }
 
 }  // namespace

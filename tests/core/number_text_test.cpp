@@ -7,10 +7,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 
@@ -221,6 +227,111 @@ TEST(NumberTextRoundTrip, FifteenDigitValuesSurvivePrintingAndParsing)
                 << value << " with '" << separator << "'";
         }
     }
+}
+
+// ---------------------------------------------------------------- rounding
+
+// A number text reduced to what it says: sign, significant digits without
+// trailing zeros, and the decimal exponent of the first. Reads the general
+// layout and the C library's scientific form alike.
+std::string Significance(std::string_view text)
+{
+    std::string digits;
+    bool negative = false;
+    int pointAt = -1;
+    int exponent = 0;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c == 'e' || c == 'E') {
+            exponent = std::stoi(std::string(text.substr(i + 1)));
+            break;
+        } else {
+            pointAt = static_cast<int>(digits.size());
+        }
+    }
+    if (pointAt < 0)
+        pointAt = static_cast<int>(digits.size());
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    const int leading = pointAt - 1 - static_cast<int>(first) + exponent;
+    digits = digits.substr(first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return (negative ? "-" : "") + digits + "e" + std::to_string(leading);
+}
+
+// The exact decimal value rounded to `digits` significant digits by the C
+// library, which rounds the exact binary value, a tie to even.
+std::string ExactlyRounded(double value, int digits)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    return Significance(buffer);
+}
+
+// The quick tier settles most roundings by one scaling and leaves the rest to
+// the exact digits; a tie it rounds the wrong way would be off by one unit
+// in the last digit, which only a comparison with the exact digits sees.
+// Every precision, over values of every magnitude and over values at and
+// next to a decimal tie (a digit string ending in 5 one place past the
+// precision).
+TEST(FormatSignificant, AgreesWithTheExactDigitsAtEveryPrecision)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> decade(-30, 30);
+    std::uniform_real_distribution<double> unit(1, 10);
+    std::vector<double> values;
+    for (int i = 0; i < 10000; ++i) {
+        const std::uint64_t pattern = bits(random);
+        double any = 0;
+        std::memcpy(&any, &pattern, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+        values.push_back(unit(random) * std::pow(10.0, decade(random)));
+    }
+    std::vector<std::pair<double, int>> ties;
+    for (int digits = 1; digits <= 15; ++digits) {
+        std::uniform_int_distribution<std::uint64_t> lead(1, 9);
+        for (int i = 0; i < 2000; ++i) {
+            // d.ddd5 x 10^e: exact in binary for small e and few digits,
+            // and otherwise the double nearest to the tie.
+            std::string text = std::to_string(lead(random));
+            for (int k = 1; k < digits; ++k)
+                text += static_cast<char>('0' + bits(random) % 10);
+            text += "5e" + std::to_string(decade(random) / 3 - digits);
+            const double tie = std::strtod(text.c_str(), nullptr);
+            for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, kInf)})
+                ties.emplace_back(bits(random) % 2 ? -v : v, digits);
+        }
+    }
+    for (const double v : {0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.00005, 1e23, 5e-324, 2.2250738585072014e-308,
+                           1.7976931348623157e308, 9.5, 99.5, 999999999999999.5})
+        for (int digits = 1; digits <= 15; ++digits)
+            ties.emplace_back(v, digits);
+
+    int failures = 0;
+    const auto check = [&](double value, int digits) {
+        const std::string shown = Significance(FormatSignificant(value, digits, '.'));
+        const std::string exact = ExactlyRounded(value, digits);
+        if (shown != exact && ++failures <= 20) {
+            ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " to " << digits << " digits: shown "
+                          << shown << ", exactly " << exact;
+        }
+    };
+    for (const double value : values)
+        for (int digits = 1; digits <= 15; ++digits)
+            check(value, digits);
+    for (const auto& [value, digits] : ties)
+        check(value, digits);
+    EXPECT_EQ(failures, 0);
 }
 
 // ---------------------------------------------------------------- ParseInteger

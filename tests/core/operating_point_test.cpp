@@ -51,13 +51,11 @@ CompletedBuild Build(const MagnetizationCurve& curve, const Circuit& circuit)
 
 // g by the plain lookup, summed in double-extended precision: the function
 // the solver must find the zeros of, computed without any of its code.
-long double G(const CompletedBuild& build, double um)
+Extended G(const CompletedBuild& build, double um)
 {
-    long double sum = 0;
-    for (int k = 1; k <= 3; ++k) {
-        sum +=
-            static_cast<long double>(build.Weights()[k - 1]) * BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
-    }
+    Extended sum = 0;
+    for (int k = 0; k < kBranchCount; ++k)
+        sum += static_cast<Extended>(build.Weights()[k]) * BranchFluxAt(build.Branches(), build.LastIndex(), k, um);
     return sum;
 }
 
@@ -73,7 +71,7 @@ void ExpectConsistentBranches(const CompletedBuild& build, const Circuit& circui
         const double mmf = std::stod(circuit.mmf[k]);
         const double area = std::stod(circuit.area[k]);
         SCOPED_TRACE("branch " + std::to_string(k + 1));
-        EXPECT_TRUE(SameDouble(BranchFluxAt(build.Branches(), build.LastIndex(), k + 1, point.Um), state.Flux));
+        EXPECT_TRUE(SameDouble(BranchFluxAt(build.Branches(), build.LastIndex(), k, point.Um), state.Flux));
         EXPECT_NEAR(state.FluxWb, state.Flux * 1e-4, 1e-19);
         EXPECT_NEAR(state.Flux, sign * state.B * area, 1e-12);
         // Beyond its table a branch holds the end of the curve.

@@ -282,8 +282,8 @@ TEST_F(WalkTest, NegativeWeightsSubtract)
     ASSERT_EQ(walk.points.size(), 60u);
     double largest = 12.48;
     for (const SummedPoint& p : walk.points) {
-        const double phi1 = BranchFluxAt(branches, 20, 1, p.Um);
-        const double phi2 = BranchFluxAt(branches, 20, 2, p.Um);
+        const double phi1 = BranchFluxAt(branches, 20, 0, p.Um);
+        const double phi2 = BranchFluxAt(branches, 20, 1, p.Um);
         EXPECT_NEAR(p.SummedFlux, phi1 - phi2, 1e-12) << "branch " << p.Branch << " index " << p.Index;
         largest = std::max(largest, std::fabs(p.SummedFlux));
     }
@@ -349,80 +349,6 @@ TEST(Walk, EntryExtentRisesOnlyForALargerMagnitude)
     EXPECT_EQ(run(1, {1, 1, 1}), 6);
     EXPECT_EQ(run(7, {1, 1, 1}), 7);
     EXPECT_EQ(run(0, {-1, 0, 0}), 2);
-}
-
-// Where the bound says a circuit stays in range, the checked calculation
-// never throws and stores exactly what the unchecked one stores: random
-// circuits of every magnitude, many of them close to the bound.
-TEST(CalculationStaysInRange, HoldsForEveryValueTheBuildStores)
-{
-    std::mt19937_64 random(20261213);
-    std::uniform_real_distribution<double> mantissa(-10, 10);
-    // Products of two such numbers reach past the bound; three fields of
-    // each kind and every curve entry have to stay below it.
-    std::uniform_int_distribution<int> exponent(-5, 152);
-    std::uniform_int_distribution<int> count(1, 20);
-    const auto magnitude = [&] { return mantissa(random) * std::pow(10.0, exponent(random)); };
-    int inRange = 0;
-    int nearTheBound = 0;
-    for (int round = 0; round < 4000; ++round) {
-        std::vector<std::pair<double, double>> points;
-        const int n = count(random);
-        const double hScale = std::pow(10.0, exponent(random));
-        const double bScale = std::pow(10.0, exponent(random));
-        for (int k = 1; k <= n; ++k)
-            points.emplace_back(hScale * k * k, bScale * k / (k + 3.0));
-        const MagnetizationCurve curve = MirroredCurve(points);
-        CircuitParameters parameters;
-        for (int k = 0; k < kBranchCount; ++k) {
-            parameters.GapLength[k] = magnitude();
-            parameters.SteelLength[k] = magnitude();
-            parameters.Mmf[k] = magnitude();
-            parameters.CrossSection[k] = magnitude();
-            parameters.Weight[k] = magnitude();
-        }
-        const PerBranch<double> signs{1, -1, 1};
-        if (!CalculationStaysInRange(curve, parameters, signs))
-            continue;
-        ++inRange;
-
-        BranchCharacteristics checked;
-        checked.FluxSign = signs;
-        BranchCharacteristics unchecked = checked;
-        const int last = curve.CurveLastIndex;
-        double largest = 0;
-        std::vector<SummedPoint> checkedSum;
-        std::vector<SummedPoint> uncheckedSum;
-        EXPECT_EQ(MessageOf([&] {
-                      for (int i = 0; i <= last; ++i)
-                          ComputeBranchPoint(curve, parameters, checked, i);
-                      BuildSummedCharacteristic(checked, last, parameters.Weight, 0,
-                                                [&](const SummedPoint& p) { checkedSum.push_back(p); });
-                  }),
-                  "<no error>")
-            << "round " << round;
-        for (int i = 0; i <= last; ++i)
-            ComputeBranchPoint<RangeCheck::KnownInRange>(curve, parameters, unchecked, i);
-        BuildSummedCharacteristic<RangeCheck::KnownInRange>(unchecked, BranchFluxLookup(unchecked, last), last,
-                                                            parameters.Weight, 0,
-                                                            [&](const SummedPoint& p) { uncheckedSum.push_back(p); });
-
-        EXPECT_EQ(checked.BranchUm, unchecked.BranchUm) << "round " << round;
-        EXPECT_EQ(checked.BranchFlux, unchecked.BranchFlux) << "round " << round;
-        ASSERT_EQ(checkedSum.size(), uncheckedSum.size()) << "round " << round;
-        for (std::size_t i = 0; i < checkedSum.size(); ++i) {
-            EXPECT_TRUE(SameDouble(checkedSum[i].SummedFlux, uncheckedSum[i].SummedFlux)) << "round " << round;
-            largest = std::max(largest, std::fabs(checkedSum[i].SummedFlux));
-        }
-        for (int k = 0; k < kBranchCount; ++k)
-            for (int i = 0; i <= last; ++i)
-                largest = std::max({largest, std::fabs(checked.BranchUm[k][i]), std::fabs(checked.BranchFlux[k][i])});
-        if (largest > 1e295)
-            ++nearTheBound;
-    }
-    // Without circuits close to the bound the test would prove little.
-    EXPECT_GT(inRange, 100);
-    EXPECT_GT(nearTheBound, 20);
 }
 
 }  // namespace
