@@ -52,25 +52,29 @@ function arrowHead(x: number, y: number, dx: number, dy: number, size: number, f
 function coil(k: number, leg: (typeof LEGS)[number], sign: number): string {
   const index = k + 1;
   const lead = leg.left - 44;
-  const turns = [158, 174, 190];
+  // Three turns across the leg's front; the leads leave the first and the
+  // last turn's left ends.
+  const turns = [152, 170, 188];
+  const rise = 4;
   let out = "";
   for (const y of turns) {
-    out += `<path d="M${leg.left - 6} ${y - 4}Q${leg.mean} ${y + 10} ${leg.right + 6} ${y - 4}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+    out += `<path d="M${leg.left - 6} ${y - rise}Q${leg.mean} ${y + 2 * rise + 2} ${leg.right + 6} ${y - rise}" stroke="#000" stroke-width="1.3" fill="none"/>`;
   }
-  const top = turns[0] as number;
-  const bottom = (turns[2] as number) + 14;
-  out += `<path d="M${lead} ${top - 4}H${leg.left - 6}M${lead} ${bottom}H${leg.left - 6}Q${leg.left - 2} ${bottom} ${leg.left - 2} ${(turns[2] as number) + 2}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+  const top = turns[0]! - rise;
+  const bottom = turns[2]! - rise;
+  out += `<path d="M${lead} ${top}H${leg.left - 6}M${lead} ${bottom}H${leg.left - 6}" stroke="#000" stroke-width="1.3" fill="none"/>`;
   out += `<g font-family="${SERIF}" font-style="italic" font-size="17" fill="#000">`;
-  out += `<text x="${lead + 4}" y="${top - 10}">I<tspan font-size="11" dy="4">${index}</tspan></text>`;
-  out += `<text x="${lead + 14}" y="${(top + bottom) / 2 + 8}">F<tspan font-size="11" dy="4">${index}</tspan></text>`;
-  out += `<text x="${leg.right + 8}" y="${(turns[1] as number) + 8}">w<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `<text x="${lead + 4}" y="${top - 6}">I<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `<text x="${lead + 14}" y="${(top + bottom) / 2 + 6}">F<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  out += `<text x="${leg.right + 8}" y="${turns[1]! + 6}">w<tspan font-size="11" dy="4">${index}</tspan></text>`;
   out += `</g>`;
-  // The current arrow on the upper lead and the MMF arrow beside F.
+  // The current arrow on the upper lead, towards the coil for F > 0, and
+  // the MMF arrow beside F, up for F > 0.
   const arrowX = lead + 24;
-  out += arrowHead(sign > 0 ? arrowX + 7 : arrowX - 7, top - 4, sign > 0 ? 1 : -1, 0, 10, "#000");
+  out += arrowHead(sign > 0 ? arrowX + 7 : arrowX - 7, top, sign > 0 ? 1 : -1, 0, 10, "#000");
   const mmfX = lead + 5;
-  out += `<path d="M${mmfX} ${top + 8}V${bottom - 6}" stroke="#000" stroke-width="1.3"/>`;
-  out += arrowHead(mmfX, sign > 0 ? top + 4 : bottom - 2, 0, sign > 0 ? -1 : 1, 10, "#000");
+  out += `<path d="M${mmfX} ${top + 8}V${bottom - 4}" stroke="#000" stroke-width="1.3"/>`;
+  out += arrowHead(mmfX, sign > 0 ? top + 6 : bottom - 2, 0, sign > 0 ? -1 : 1, 10, "#000");
   return `<g data-part="coil${index}">${out}</g>`;
 }
 
