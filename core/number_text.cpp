@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/decimal_conversion.h"
 #include "core/error.h"
 #include "core/extended.h"
 #include "core/messages.h"
@@ -76,14 +77,11 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 
 namespace {
 
-// A finite nonzero value as its significant digits (no trailing zeros) and
-// the decimal exponent of the first.
-struct Decimal {
-    bool Negative = false;
-    char Digits[24] = {};
-    int Count = 0;
-    int Exponent = 0;
-};
+// The digits come from the C++ library where it converts floating-point
+// numbers (to_chars and from_chars, exact and fast), and from the core's own
+// exact arithmetic where it does not, as with Emscripten's; the two agree
+// digit for digit wherever both exist.
+#if defined(__cpp_lib_to_chars) && !defined(MAGCIRC_FORCE_OWN_DECIMAL_CONVERSION)
 
 // Reads what std::to_chars writes in scientific form: an optional minus, one
 // digit, optionally a point and more digits, then 'e', a sign and at least
@@ -111,14 +109,35 @@ Decimal ScientificDigits(std::string_view scientific)
     return decimal;
 }
 
-Decimal ShortestDigits(double value)
+// Without a precision, to_chars gives the shortest digits that read back as
+// the same double (up to 17).
+Decimal FewestDigits(double value)
 {
-    // Without a precision, to_chars gives the shortest digits that read back
-    // as the same double (up to 17).
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
+
+Decimal DigitsRoundedTo(double value, int wanted)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, wanted - 1);
+    return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+#else
+
+Decimal FewestDigits(double value)
+{
+    return ShortestDigits(value);
+}
+
+Decimal DigitsRoundedTo(double value, int wanted)
+{
+    return ExactDigits(value, wanted);
+}
+
+#endif
 
 // The powers of ten up to 1E27, each exact in the extended format (5^27 < 2^64).
 const std::array<Extended, 28>& ExtendedPowersOfTen()
@@ -214,9 +233,7 @@ Decimal RoundedDigits(double value, int wanted)
 {
     if (const std::optional<Decimal> scaled = ScaledDigits(value, wanted))
         return *scaled;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, wanted - 1);
-    return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    return DigitsRoundedTo(value, wanted);
 }
 
 // The general layout of a value given as its significant digits, already
@@ -316,7 +333,7 @@ std::string FormatExact(double value, char decimalSeparator)
     if (const char* special = SpecialText(value))
         return special;
     NumberBuffer buffer;
-    return std::string(buffer.data(), LayOut(ShortestDigits(value), decimalSeparator, buffer));
+    return std::string(buffer.data(), LayOut(FewestDigits(value), decimalSeparator, buffer));
 }
 
 std::string WholeNumberText(std::int64_t value)
@@ -424,6 +441,7 @@ double ParseFloat(std::string_view text, char decimalSeparator)
         return negative ? -*quick : *quick;
     }
 
+#if defined(__cpp_lib_to_chars) && !defined(MAGCIRC_FORCE_OWN_DECIMAL_CONVERSION)
     // The converter only knows the C syntax, so it gets a normalised copy:
     // a point as separator and no plus sign. It rounds correctly. The copy
     // of a field as typed fits a buffer on the stack; only a very long text
@@ -466,6 +484,16 @@ double ParseFloat(std::string_view text, char decimalSeparator)
         ThrowNotFloat(text);
     }
     return value;
+#else
+    // The digits as one string and the exponent of the last: the exact
+    // conversion rounds correctly and says infinity for too large a value.
+    std::string digits(integerDigits);
+    digits.append(fractionDigits);
+    const double value = NearestDouble(negative, digits, exponent - static_cast<long long>(fractionDigits.size()));
+    if (std::isinf(value))
+        throw Error(std::string(messages::FloatingPointOverflow.Text));
+    return value;
+#endif
 }
 
 std::int32_t ParseInteger(std::string_view text)
