@@ -21,6 +21,7 @@
 #                       any static web host can serve) and serve it on
 #                       127.0.0.1, printing the address
 #   ./magcirc.sh web build   only build it
+#   ./magcirc.sh web test    stage 4 only
 #   ./magcirc.sh sanitize   stage 2 only
 #   ./magcirc.sh fuzz       stage 3 only
 #   ./magcirc.sh fuzz <target> [seconds]
@@ -209,10 +210,22 @@ case "${1:-}" in
     run_stages stage_normal stage_sanitized stage_fuzz stage_web
     ;;
   web)
-    install_missing "${web_packages[@]}"
-    build_site || exit 1
-    [ "${2:-}" = build ] && exit 0
-    exec node "$here/web/serve.mjs" "$build_web/site" "${MAGCIRC_WEB_PORT:-8080}"
+    case "${2:-}" in
+      test)
+        install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        run_stages stage_web
+        ;;
+      build)
+        install_missing "${web_packages[@]}"
+        build_site
+        ;;
+      "")
+        install_missing "${web_packages[@]}"
+        build_site || exit 1
+        exec node "$here/web/serve.mjs" "$build_web/site" "${MAGCIRC_WEB_PORT:-8080}"
+        ;;
+      *) die "usage: $0 web [build|test]" ;;
+    esac
     ;;
   sanitize)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -228,7 +241,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: $0 run|test|web [build]|sanitize|fuzz [<target> [seconds]]" >&2
+    echo "usage: $0 run|test|web [build|test]|sanitize|fuzz [<target> [seconds]]" >&2
     exit 2
     ;;
 esac
