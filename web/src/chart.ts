@@ -108,24 +108,43 @@ function scaledView(view: View, factor: number, x: number, y: number): View {
   };
 }
 
-// The whole chart as SVG markup of the given size, without the outer element.
-export function chartMarkup(
-  series: ChartSeries[],
-  marks: ChartMarks,
-  view: View | null,
-  width: number,
-  height: number,
-  format: Formatter,
-  note: string[] = [],
-): string {
-  const plot: Plot = {
+interface Label {
+  x: number;
+  y: number;
+  anchor: "middle" | "end";
+  text: string;
+}
+
+// The chart's drawing in pixels, for the screen's SVG elements and for the
+// markup of the exported files alike.
+interface ChartDrawing {
+  plot: Plot;
+  grid: string; // path data
+  ticks: string;
+  labels: Label[];
+  series: { d: string; color: string }[]; // one per series, in drawing order
+  markLines: string;
+  rings: [number, number][];
+}
+
+function plotOf(width: number, height: number): Plot {
+  return {
     left: MARGIN.left,
     top: MARGIN.top,
     width: Math.max(10, width - MARGIN.left - MARGIN.right),
     height: Math.max(10, height - MARGIN.top - MARGIN.bottom),
   };
-  const parts: string[] = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
-  if (!view) return parts.join("");
+}
+
+function chartDrawing(
+  series: ChartSeries[],
+  marks: ChartMarks,
+  view: View,
+  width: number,
+  height: number,
+  format: Formatter,
+): ChartDrawing {
+  const plot = plotOf(width, height);
   const sx = plot.width / (view.x1 - view.x0);
   const sy = plot.height / (view.y1 - view.y0);
   const px = (x: number) => plot.left + (x - view.x0) * sx;
@@ -141,38 +160,23 @@ export function chartMarkup(
   // Grid, ticks (major 6, four minor of 3 between) and labels.
   let grid = "";
   let tickPath = "";
+  const labels: Label[] = [];
   for (const x of xTicks) {
     const X = r(px(x));
     grid += `M${X} ${plot.top}V${bottom}`;
     tickPath += `M${X} ${bottom}v6`;
+    labels.push({ x: X, y: bottom + 18, anchor: "middle", text: format(x, xStep) });
   }
   for (const y of yTicks) {
     const Y = r(py(y));
     grid += `M${plot.left} ${Y}H${plot.left + plot.width}`;
     tickPath += `M${plot.left} ${Y}h-6`;
+    labels.push({ x: plot.left - 8, y: Y + 4, anchor: "end", text: format(y, yStep) });
   }
   for (const x of ticks(view.x0, view.x1, xStep / 5)) tickPath += `M${r(px(x))} ${bottom}v3`;
   for (const y of ticks(view.y0, view.y1, yStep / 5)) tickPath += `M${plot.left} ${r(py(y))}h-3`;
-  parts.push(`<path d="${grid}" stroke="rgb(218,218,218)" stroke-width="1" fill="none" shape-rendering="crispEdges"/>`);
-  parts.push(`<path d="${tickPath}" stroke="#000" stroke-width="1" fill="none" shape-rendering="crispEdges"/>`);
-  let labels = "";
-  for (const x of xTicks) {
-    labels += `<text x="${r(px(x))}" y="${bottom + 18}" text-anchor="middle">${escapeXml(format(x, xStep))}</text>`;
-  }
-  for (const y of yTicks) {
-    labels += `<text x="${plot.left - 8}" y="${r(py(y)) + 4}" text-anchor="end">${escapeXml(format(y, yStep))}</text>`;
-  }
-  parts.push(`<g font-family="${FONT_FAMILY}" font-size="11" fill="#000">${labels}</g>`);
 
-  // Series, clipped to the plot with room for the markers at its edges; the
-  // clip's id is unique, as a page may hold several charts (the print view).
-  const clipId = `plot-clip-${++clipSequence}`;
-  parts.push(
-    `<clipPath id="${clipId}"><rect x="${plot.left - CROSS}" y="${plot.top - CROSS}" width="${plot.width + 2 * CROSS}" height="${plot.height + 2 * CROSS}"/></clipPath>`,
-  );
-  let drawn = "";
-  for (const s of series) {
-    if (s.points.length < 2) continue;
+  const lines = series.map((s) => {
     let line = "";
     let crosses = "";
     for (let i = 0; i + 1 < s.points.length; i += 2) {
@@ -182,15 +186,51 @@ export function chartMarkup(
       line += `${line ? "L" : "M"}${X} ${Y}`;
       if (s.markers) crosses += `M${X - CROSS} ${Y}h${2 * CROSS}M${X} ${Y - CROSS}v${2 * CROSS}`;
     }
-    drawn += `<path d="${line}${crosses}" stroke="${s.color}" stroke-width="1" fill="none"/>`;
+    return { d: line + crosses, color: s.color };
+  });
+  const markLines = marks.lines.map((x) => `M${r(px(x))} ${plot.top}V${bottom}`).join("");
+  const rings = marks.rings.map(([x, y]): [number, number] => [r(px(x)), r(py(y))]);
+  return { plot, grid, ticks: tickPath, labels, series: lines, markLines, rings };
+}
+
+const GRID_ATTRIBUTES = `stroke="rgb(218,218,218)" stroke-width="1" fill="none" shape-rendering="crispEdges"`;
+const TICK_ATTRIBUTES = `stroke="#000" stroke-width="1" fill="none" shape-rendering="crispEdges"`;
+const LABEL_ATTRIBUTES = `font-family="${FONT_FAMILY}" font-size="11" fill="#000"`;
+const MARK_ATTRIBUTES = `stroke="#000" stroke-width="1" stroke-dasharray="1 2" fill="none"`;
+const RING_ATTRIBUTES = `r="5" stroke="#000" stroke-width="1.5" fill="none"`;
+
+// The whole chart as SVG markup of the given size, without the outer element.
+export function chartMarkup(
+  series: ChartSeries[],
+  marks: ChartMarks,
+  view: View | null,
+  width: number,
+  height: number,
+  format: Formatter,
+  note: string[] = [],
+): string {
+  const parts: string[] = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
+  if (!view) return parts.join("");
+  const drawing = chartDrawing(series, marks, view, width, height, format);
+  const { plot } = drawing;
+  parts.push(`<path d="${drawing.grid}" ${GRID_ATTRIBUTES}/>`, `<path d="${drawing.ticks}" ${TICK_ATTRIBUTES}/>`);
+  const labels = drawing.labels
+    .map((l) => `<text x="${l.x}" y="${l.y}" text-anchor="${l.anchor}">${escapeXml(l.text)}</text>`)
+    .join("");
+  parts.push(`<g ${LABEL_ATTRIBUTES}>${labels}</g>`);
+
+  // Series, clipped to the plot with room for the markers at its edges; the
+  // clip's id is unique, as a page may hold several charts (the print view).
+  const clipId = `plot-clip-${++clipSequence}`;
+  parts.push(
+    `<clipPath id="${clipId}"><rect x="${plot.left - CROSS}" y="${plot.top - CROSS}" width="${plot.width + 2 * CROSS}" height="${plot.height + 2 * CROSS}"/></clipPath>`,
+  );
+  let drawn = "";
+  for (const s of drawing.series) {
+    if (s.d) drawn += `<path d="${s.d}" stroke="${s.color}" stroke-width="1" fill="none"/>`;
   }
-  for (const x of marks.lines) {
-    const X = r(px(x));
-    drawn += `<path d="M${X} ${plot.top}V${bottom}" stroke="#000" stroke-width="1" stroke-dasharray="1 2" fill="none"/>`;
-  }
-  for (const [x, y] of marks.rings) {
-    drawn += `<circle cx="${r(px(x))}" cy="${r(py(y))}" r="5" stroke="#000" stroke-width="1.5" fill="none"/>`;
-  }
+  if (drawing.markLines) drawn += `<path d="${drawing.markLines}" ${MARK_ATTRIBUTES}/>`;
+  for (const [cx, cy] of drawing.rings) drawn += `<circle cx="${cx}" cy="${cy}" ${RING_ATTRIBUTES}/>`;
   parts.push(`<g clip-path="url(#${clipId})">${drawn}</g>`);
 
   if (note.length > 0) {
@@ -215,6 +255,22 @@ export function standaloneSvg(markup: string, width: number, height: number): st
   );
 }
 
+// Attribute writes that change nothing are skipped: each costs a style check.
+function setAttribute(element: Element, name: string, value: string): void {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+
+function setPath(path: SVGPathElement, d: string): void {
+  if (d) setAttribute(path, "d", d);
+  else path.removeAttribute("d");
+}
+
+// Adds or removes children of the kind until there are `count`.
+function fitChildren(parent: Element, count: number, kind: string): void {
+  while (parent.children.length > count) parent.lastElementChild!.remove();
+  while (parent.children.length < count) parent.append(document.createElementNS(SVG_NS, kind));
+}
+
 export class Chart {
   private series: ChartSeries[] = [];
   private marks: ChartMarks = { lines: [], rings: [] };
@@ -223,6 +279,15 @@ export class Chart {
   private height = 0;
   private readonly svg: SVGSVGElement;
   private readonly overlay: SVGRectElement;
+  // The screen's chart keeps its elements and only updates them on a redraw:
+  // no markup to parse, no new elements to style.
+  private readonly grid: SVGPathElement;
+  private readonly tickPath: SVGPathElement;
+  private readonly labelGroup: SVGGElement;
+  private readonly clipRect: SVGRectElement;
+  private readonly seriesGroup: SVGGElement;
+  private readonly markPath: SVGPathElement;
+  private readonly ringGroup: SVGGElement;
   private readonly readout: HTMLElement;
   private readonly pointers = new Map<number, { x: number; y: number }>();
   private drag: { kind: "zoom" | "pan"; x: number; y: number; view: View } | null = null;
@@ -237,7 +302,26 @@ export class Chart {
     this.svg = document.createElementNS(SVG_NS, "svg");
     this.svg.setAttribute("aria-hidden", "true");
     this.svg.classList.add("chart-svg");
+    const clipId = `plot-clip-${++clipSequence}`;
+    this.svg.innerHTML =
+      `<rect width="100%" height="100%" fill="#fff"/><path ${GRID_ATTRIBUTES}/><path ${TICK_ATTRIBUTES}/>` +
+      `<g ${LABEL_ATTRIBUTES}></g><clipPath id="${clipId}"><rect/></clipPath>` +
+      `<g clip-path="url(#${clipId})"><g></g><path ${MARK_ATTRIBUTES}/><g></g></g>`;
+    const [, grid, tickPath, labelGroup, clip, plotGroup] = [...this.svg.children] as SVGElement[];
+    this.grid = grid as SVGPathElement;
+    this.tickPath = tickPath as SVGPathElement;
+    this.labelGroup = labelGroup as SVGGElement;
+    this.clipRect = clip!.firstElementChild as SVGRectElement;
+    const [seriesGroup, markPath, ringGroup] = [...plotGroup!.children] as SVGElement[];
+    this.seriesGroup = seriesGroup as SVGGElement;
+    this.markPath = markPath as SVGPathElement;
+    this.ringGroup = ringGroup as SVGGElement;
     this.overlay = document.createElementNS(SVG_NS, "rect");
+    this.overlay.setAttribute("fill", "rgba(0,0,128,0.08)");
+    this.overlay.setAttribute("stroke", "#000080");
+    this.overlay.setAttribute("stroke-dasharray", "3 2");
+    this.overlay.setAttribute("visibility", "hidden");
+    this.svg.append(this.overlay);
     this.readout = document.createElement("div");
     this.readout.className = "chart-readout";
     this.readout.setAttribute("aria-hidden", "true");
@@ -293,22 +377,57 @@ export class Chart {
     this.svg.setAttribute("viewBox", `0 0 ${this.width} ${this.height}`);
     this.svg.setAttribute("width", String(this.width));
     this.svg.setAttribute("height", String(this.height));
-    this.svg.innerHTML = chartMarkup(this.series, this.marks, this.view(), this.width, this.height, this.format);
-    this.overlay.setAttribute("fill", "rgba(0,0,128,0.08)");
-    this.overlay.setAttribute("stroke", "#000080");
-    this.overlay.setAttribute("stroke-dasharray", "3 2");
-    this.overlay.setAttribute("visibility", "hidden");
-    this.svg.append(this.overlay);
+    const view = this.view();
+    const drawing = view
+      ? chartDrawing(this.series, this.marks, view, this.width, this.height, this.format)
+      : null;
+    setPath(this.grid, drawing?.grid ?? "");
+    setPath(this.tickPath, drawing?.ticks ?? "");
+    const labels = drawing?.labels ?? [];
+    fitChildren(this.labelGroup, labels.length, "text");
+    labels.forEach((label, i) => {
+      const text = this.labelGroup.children[i] as SVGTextElement;
+      setAttribute(text, "x", String(label.x));
+      setAttribute(text, "y", String(label.y));
+      setAttribute(text, "text-anchor", label.anchor);
+      if (text.textContent !== label.text) text.textContent = label.text;
+    });
+    if (drawing) {
+      const { plot } = drawing;
+      setAttribute(this.clipRect, "x", String(plot.left - CROSS));
+      setAttribute(this.clipRect, "y", String(plot.top - CROSS));
+      setAttribute(this.clipRect, "width", String(plot.width + 2 * CROSS));
+      setAttribute(this.clipRect, "height", String(plot.height + 2 * CROSS));
+    }
+    const series = drawing?.series ?? [];
+    fitChildren(this.seriesGroup, series.length, "path");
+    series.forEach((s, i) => {
+      const path = this.seriesGroup.children[i] as SVGPathElement;
+      setPath(path, s.d);
+      setAttribute(path, "stroke", s.color);
+      setAttribute(path, "stroke-width", "1");
+      setAttribute(path, "fill", "none");
+    });
+    setPath(this.markPath, drawing?.markLines ?? "");
+    const rings = drawing?.rings ?? [];
+    fitChildren(this.ringGroup, rings.length, "circle");
+    rings.forEach(([cx, cy], i) => {
+      const ring = this.ringGroup.children[i] as SVGCircleElement;
+      setAttribute(ring, "cx", String(cx));
+      setAttribute(ring, "cy", String(cy));
+      for (const [name, value] of [
+        ["r", "5"],
+        ["stroke", "#000"],
+        ["stroke-width", "1.5"],
+        ["fill", "none"],
+      ] as const)
+        setAttribute(ring, name, value);
+    });
     this.onDraw?.();
   }
 
   private plot(): Plot {
-    return {
-      left: MARGIN.left,
-      top: MARGIN.top,
-      width: Math.max(10, this.width - MARGIN.left - MARGIN.right),
-      height: Math.max(10, this.height - MARGIN.top - MARGIN.bottom),
-    };
+    return plotOf(this.width, this.height);
   }
 
   private toValue(view: View, x: number, y: number): { x: number; y: number } {
