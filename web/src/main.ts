@@ -5,7 +5,7 @@
 // is; the last good chart stays until every entry is good again.
 import createMagcirc, { type BuildResult, type Curve, type Magcirc, type SteelEntry } from "./magcirc.mjs";
 import { Chart, type ChartMarks, type ChartSeries } from "./chart";
-import { schematicMarkup, type BranchLook } from "./schematic";
+import { schematicMarkup, showParts, type BranchLook } from "./schematic";
 import { csvText, download, svgToPng } from "./files";
 import { fillReport } from "./report";
 
@@ -150,7 +150,8 @@ async function start(): Promise<void> {
     return ok;
   }
 
-  // The schematic follows each entry as it was at its last good reading.
+  // The schematic follows each entry as it was at its last good reading:
+  // drawn once, its parts then shown and hidden.
   let shownSchematic = "";
   function updateSchematic(): void {
     BRANCHES.forEach((k) => {
@@ -161,17 +162,19 @@ async function start(): Promise<void> {
       if (mmf !== null && mmf !== undefined) look.mmfSign = mmf > 0 ? 1 : mmf < 0 ? -1 : 0;
       look.fluxDown = state.directions[k] === 0;
     });
-    const markup = schematicMarkup(state.looks);
-    if (markup === shownSchematic) return;
-    shownSchematic = markup;
-    $("schematic").innerHTML = markup;
-    $("schematic-text").textContent = state.looks
+    const description = state.looks
       .map(
         (look, k) =>
           `Ветвь ${k + 1}: ${look.mmfSign === 0 ? "без катушки" : look.mmfSign > 0 ? "катушка, М.Д.С. вверх" : "катушка, М.Д.С. вниз"}, ` +
           `${look.gap ? "с воздушным зазором" : "без зазора"}, поток ${look.fluxDown ? "вниз" : "вверх"}.`,
       )
       .join(" ");
+    if (description === shownSchematic) return;
+    shownSchematic = description;
+    const svg = $("schematic");
+    if (svg.childElementCount === 0) svg.innerHTML = schematicMarkup(state.looks);
+    else showParts(svg, state.looks);
+    $("schematic-text").textContent = description;
   }
 
   // ---- The curve table ----------------------------------------------------------
@@ -301,15 +304,20 @@ async function start(): Promise<void> {
     chart.setData(seriesOf(result), marksOf(result));
     const box = $("op-box");
     const lines = boxLines();
-    box.replaceChildren(
-      ...lines.map((line) => {
-        const div = document.createElement("div");
-        div.textContent = line;
-        return div;
-      }),
-    );
+    const shownLines = lines.join("\n");
+    if (box.dataset.lines !== shownLines) {
+      box.dataset.lines = shownLines;
+      box.replaceChildren(
+        ...lines.map((line) => {
+          const div = document.createElement("div");
+          div.textContent = line;
+          return div;
+        }),
+      );
+    }
     box.hidden = lines.length === 0;
-    $("results-table").textContent = result.table;
+    const table = $("results-table");
+    if (table.textContent !== result.table) table.textContent = result.table;
     ($("copy-results") as HTMLButtonElement).disabled = false;
     ($("print-report") as HTMLButtonElement).disabled = false;
   }
@@ -355,7 +363,7 @@ async function start(): Promise<void> {
       curve: state.curve,
       result: state.result,
       chartSvg: chart.exportSvg(700, 440, boxLines()),
-      schematic: shownSchematic,
+      schematic: schematicMarkup(state.looks),
       number,
     });
   }

@@ -49,49 +49,90 @@ function arrowHead(x: number, y: number, dx: number, dy: number, size: number, f
   return `<path d="M${x} ${y}L${bx - dy * w} ${by + dx * w}L${bx + dy * w} ${by - dx * w}Z" fill="${fill}"/>`;
 }
 
-function coil(k: number, leg: (typeof LEGS)[number], sign: number): string {
+// A part of the drawing, shown or hidden by the rule, as the desktop shows
+// and hides its pictures.
+function part(name: string, shown: Set<string>, content: string): string {
+  return `<g data-part="${name}"${shown.has(name) ? "" : ' display="none"'}>${content}</g>`;
+}
+
+function coil(k: number, leg: (typeof LEGS)[number], shown: Set<string>): string {
   const index = k + 1;
   const lead = leg.left - 44;
   // Three turns across the leg's front; the leads leave the first and the
   // last turn's left ends.
   const turns = [152, 170, 188];
   const rise = 4;
-  let out = "";
+  let body = "";
   for (const y of turns) {
-    out += `<path d="M${leg.left - 6} ${y - rise}Q${leg.mean} ${y + 2 * rise + 2} ${leg.right + 6} ${y - rise}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+    body += `<path d="M${leg.left - 6} ${y - rise}Q${leg.mean} ${y + 2 * rise + 2} ${leg.right + 6} ${y - rise}" stroke="#000" stroke-width="1.3" fill="none"/>`;
   }
   const top = turns[0]! - rise;
   const bottom = turns[2]! - rise;
-  out += `<path d="M${lead} ${top}H${leg.left - 6}M${lead} ${bottom}H${leg.left - 6}" stroke="#000" stroke-width="1.3" fill="none"/>`;
-  out += `<g font-family="${SERIF}" font-style="italic" font-size="17" fill="#000">`;
-  out += `<text x="${lead + 4}" y="${top - 6}">I<tspan font-size="11" dy="4">${index}</tspan></text>`;
-  out += `<text x="${lead + 14}" y="${(top + bottom) / 2 + 6}">F<tspan font-size="11" dy="4">${index}</tspan></text>`;
-  out += `<text x="${leg.right + 8}" y="${turns[1]! + 6}">w<tspan font-size="11" dy="4">${index}</tspan></text>`;
-  out += `</g>`;
+  body += `<path d="M${lead} ${top}H${leg.left - 6}M${lead} ${bottom}H${leg.left - 6}" stroke="#000" stroke-width="1.3" fill="none"/>`;
+  body += `<g font-family="${SERIF}" font-style="italic" font-size="17" fill="#000">`;
+  body += `<text x="${lead + 4}" y="${top - 6}">I<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  body += `<text x="${lead + 14}" y="${(top + bottom) / 2 + 6}">F<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  body += `<text x="${leg.right + 8}" y="${turns[1]! + 6}">w<tspan font-size="11" dy="4">${index}</tspan></text>`;
+  body += `</g>`;
   // The current arrow on the upper lead, towards the coil for F > 0, and
   // the MMF arrow beside F, up for F > 0.
   const arrowX = lead + 24;
-  out += arrowHead(sign > 0 ? arrowX + 7 : arrowX - 7, top, sign > 0 ? 1 : -1, 0, 10, "#000");
   const mmfX = lead + 5;
-  out += `<path d="M${mmfX} ${top + 8}V${bottom - 4}" stroke="#000" stroke-width="1.3"/>`;
-  out += arrowHead(mmfX, sign > 0 ? top + 6 : bottom - 2, 0, sign > 0 ? -1 : 1, 10, "#000");
-  return `<g data-part="coil${index}">${out}</g>`;
+  const shaft = `<path d="M${mmfX} ${top + 8}V${bottom - 4}" stroke="#000" stroke-width="1.3"/>`;
+  return (
+    part(`coil${index}`, shown, body) +
+    part(`current${index}-right`, shown, arrowHead(arrowX + 7, top, 1, 0, 10, "#000")) +
+    part(`current${index}-left`, shown, arrowHead(arrowX - 7, top, -1, 0, 10, "#000")) +
+    part(`mmf${index}-up`, shown, shaft + arrowHead(mmfX, top + 6, 0, -1, 10, "#000")) +
+    part(`mmf${index}-down`, shown, shaft + arrowHead(mmfX, bottom - 2, 0, 1, 10, "#000"))
+  );
 }
 
-function fluxArrow(k: number, leg: (typeof LEGS)[number], down: boolean): string {
+function fluxArrow(k: number, leg: (typeof LEGS)[number], down: boolean, shown: Set<string>): string {
   const from = 232;
   const to = 296;
   const tipY = down ? to : from;
   const shaft = down ? `M${leg.mean} ${from}V${to - 10}` : `M${leg.mean} ${from + 10}V${to}`;
-  return (
-    `<g data-part="flux${k + 1}-${down ? "down" : "up"}">` +
-    `<path d="${shaft}" stroke="${FLUX_BLUE}" stroke-width="3"/>` +
-    arrowHead(leg.mean, tipY, 0, down ? 1 : -1, 14, FLUX_BLUE) +
-    `</g>`
+  return part(
+    `flux${k + 1}-${down ? "down" : "up"}`,
+    shown,
+    `<path d="${shaft}" stroke="${FLUX_BLUE}" stroke-width="3"/>` + arrowHead(leg.mean, tipY, 0, down ? 1 : -1, 14, FLUX_BLUE),
   );
 }
 
+// The parts the rule shows for these entries: per branch the plain or the
+// gapped leg, the coil with its current and MMF arrows by the sign of F
+// (none for F = 0), and the flux arrow.
+export function shownParts(branches: BranchLook[]): Set<string> {
+  const shown = new Set<string>();
+  branches.forEach((look, k) => {
+    const index = k + 1;
+    shown.add(`leg${index}-${look.gap ? "gap" : "plain"}`);
+    if (look.mmfSign !== 0) {
+      shown.add(`coil${index}`);
+      shown.add(`current${index}-${look.mmfSign > 0 ? "right" : "left"}`);
+      shown.add(`mmf${index}-${look.mmfSign > 0 ? "up" : "down"}`);
+    }
+    shown.add(`flux${index}-${look.fluxDown ? "down" : "up"}`);
+  });
+  return shown;
+}
+
+// Shows and hides the parts of a drawn schematic for new entries.
+export function showParts(svg: Element, branches: BranchLook[]): void {
+  const shown = shownParts(branches);
+  svg.querySelectorAll("[data-part]").forEach((element) => {
+    const hidden = !shown.has((element as SVGElement).dataset.part ?? "");
+    if (hidden !== element.hasAttribute("display")) {
+      if (hidden) element.setAttribute("display", "none");
+      else element.removeAttribute("display");
+    }
+  });
+}
+
+// The whole drawing, every part in it and those the rule hides hidden.
 export function schematicMarkup(branches: BranchLook[]): string {
+  const shown = shownParts(branches);
   let frame = `M${LEGS[0]!.left} ${TOP}H${LEGS[2]!.right}M${LEGS[0]!.left} ${BOTTOM}H${LEGS[2]!.right}`;
   frame += edge(LEGS[0]!.left, TOP) + edge(LEGS[2]!.right, TOP);
   for (const [a, b] of [
@@ -103,9 +144,11 @@ export function schematicMarkup(branches: BranchLook[]): string {
   }
   // The inner edges of the legs start at the windows' tops.
   let pieces = "";
-  branches.forEach((look, k) => {
-    const leg = LEGS[k]!;
-    pieces += `<path data-part="leg${k + 1}-${look.gap ? "gap" : "plain"}" d="${legPiece(leg.left, leg.right, look.gap)}" stroke="#000" stroke-width="2" fill="none"/>`;
+  LEGS.forEach((leg, k) => {
+    for (const gap of [false, true]) {
+      const piece = `<path d="${legPiece(leg.left, leg.right, gap)}" stroke="#000" stroke-width="2" fill="none"/>`;
+      pieces += part(`leg${k + 1}-${gap ? "gap" : "plain"}`, shown, piece);
+    }
   });
   const mean =
     `M${LEGS[0]!.mean} ${MEAN_TOP}H${LEGS[2]!.mean}V${MEAN_BOTTOM}H${LEGS[0]!.mean}Z` +
@@ -140,10 +183,9 @@ export function schematicMarkup(branches: BranchLook[]): string {
   out += arrowHead(LEGS[1]!.mean - 4, MEAN_BOTTOM, 1, 0, 8, "#000");
   out += arrowHead(LEGS[1]!.mean + 4, MEAN_BOTTOM, -1, 0, 8, "#000");
   out += labels;
-  branches.forEach((look, k) => {
-    const leg = LEGS[k]!;
-    if (look.mmfSign !== 0) out += coil(k, leg, look.mmfSign);
-    out += fluxArrow(k, leg, look.fluxDown);
+  LEGS.forEach((leg, k) => {
+    out += coil(k, leg, shown);
+    out += fluxArrow(k, leg, true, shown) + fluxArrow(k, leg, false, shown);
   });
   return out;
 }

@@ -217,15 +217,25 @@ describe("entries", () => {
 
   test("the schematic follows F, δL and the directions", async () => {
     const { page } = await freshPage();
-    const parts = () => page.$$eval("#schematic [data-part]", (list) => list.map((e) => e.dataset.part).sort());
-    assert.deepEqual(await parts(), ["coil1", "coil2", "flux1-down", "flux2-down", "flux3-down", "leg1-plain", "leg2-plain", "leg3-gap"]);
+    // The parts shown, as the desktop's pictures: each visible and painted.
+    const parts = () =>
+      page.$$eval("#schematic [data-part]", (list) =>
+        list.filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.dataset.part).sort(),
+      );
+    const coil = (k, sign) => [`coil${k}`, `current${k}-${sign > 0 ? "right" : "left"}`, `mmf${k}-${sign > 0 ? "up" : "down"}`];
+    const sorted = (...names) => names.flat().sort();
+    assert.deepEqual(await parts(), sorted(coil(1, 1), coil(2, 1), "flux1-down", "flux2-down", "flux3-down", "leg1-plain", "leg2-plain", "leg3-gap"));
     await typeInto(page, "#mmf2", "0,0");
     await typeInto(page, "#gap1", "-1");
+    // "-" is no number: the coil of branch 3 stays as it was (none).
     await typeInto(page, "#mmf3", "-");
     await page.select("#dir3", "1");
-    assert.deepEqual(await parts(), ["coil1", "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"]);
+    assert.deepEqual(await parts(), sorted(coil(1, 1), "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"));
     await typeInto(page, "#mmf3", "-5");
-    assert.deepEqual(await parts(), ["coil1", "coil3", "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"]);
+    assert.deepEqual(await parts(), sorted(coil(1, 1), coil(3, -1), "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"));
+    await typeInto(page, "#mmf1", "-0,5");
+    await page.select("#dir3", "0");
+    assert.deepEqual(await parts(), sorted(coil(1, -1), coil(3, -1), "flux1-down", "flux2-down", "flux3-down", "leg1-gap", "leg2-plain", "leg3-gap"));
     await page.close();
   });
 });
