@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class TChart;
+struct PaintedChart;
 class TLineSeries;
 
 namespace magcirc {
@@ -25,10 +25,10 @@ inline constexpr QSize kDefaultChartSize{688, 453};
 
 // The chart painted into an image of size × scale pixels whose device pixel
 // ratio is the scale, so text and lines keep their size and get sharper.
-QImage ChartImage(const TChart& chart, QSize size, qreal scale = 1.0);
+QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale = 1.0);
 
 // The file's bytes for the chart at `size` (screen pixels).
-QByteArray ChartPicture(const TChart& chart, QSize size, PictureFormat format);
+QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format);
 
 // The save dialog's filters, one per format, in PictureFormat's order.
 QString PictureDialogFilter();

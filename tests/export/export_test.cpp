@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "core/number_text.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
@@ -161,7 +162,7 @@ void ExportTest::svgAndPdfAreVectorPicturesOfTheSameChart()
         QPainter painter(&rendered);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    const QImage png = ChartImage(*Form2->Chart1, size);
+    const QImage png = ChartImage(PaintedChartOf(*Form2->Chart1), size);
     // Anti-aliased text and lines differ at their edges (1.5 % of the
     // pixels here); a wrong scale or a shifted layout differs over far more.
     const int differing = DifferingPixels(rendered, png, 96);
