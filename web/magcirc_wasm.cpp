@@ -160,29 +160,13 @@ std::string CsvNumber(double value)
 
 // ---- The build ------------------------------------------------------------------
 
-class SeriesSink final : public BuildSink {
+// The build's own effects on a window: the page takes the completed build.
+class NoWindow final : public BuildSink {
 public:
-    void ClearSeries(CharacteristicsSeries series) override { points_[ChartIndex(series)].clear(); }
-    void AddPoint(CharacteristicsSeries series, double x, double y) override
-    {
-        points_[ChartIndex(series)].push_back(x);
-        points_[ChartIndex(series)].push_back(y);
-    }
-    void AppendMemoLine(std::string_view line) override { memo_.emplace_back(line); }
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries, double, double) override {}
+    void AppendMemoLine(std::string_view) override {}
     void ShowChart() override {}
-
-    val Series() const
-    {
-        val all = val::array();
-        for (const std::vector<double>& points : points_)
-            all.call<void>("push", Numbers(points));
-        return all;
-    }
-    const std::vector<std::string>& Memo() const { return memo_; }
-
-private:
-    std::array<std::vector<double>, kCharacteristicsSeriesCount> points_;
-    std::vector<std::string> memo_;
 };
 
 val SolutionObject(const OperatingPointSolution& solution)
@@ -206,37 +190,47 @@ val SolutionObject(const OperatingPointSolution& solution)
     return result;
 }
 
-// request: {fields: 15 texts in reading order (δL1..3, L1..3, F1..3, S1..3,
-// K1..3), directions: 3 item indices, ticked: 4 flags, curve, separator}.
-// Result: {series: 6 flat [x, y, ...] arrays, memo, box, table, solution} or
-// {message}.
+// request: {values: the fifteen numbers as readNumber read them, in reading
+// order (δL1..3, L1..3, F1..3, S1..3, K1..3), directions: 3 item indices,
+// ticked: 4 flags, curve, separator}. Result: {series: 6 flat [x, y, ...]
+// arrays, box, table, solution} or {message}.
 val Build(const val& request)
 {
-    const std::vector<std::string> fields = StringVector(request["fields"]);
-    if (fields.size() != 5 * kBranchCount)
+    const std::vector<double> values = emscripten::convertJSArrayToNumberVector<double>(request["values"]);
+    if (values.size() != kCircuitReadingOrder.size() * kBranchCount)
         return Failure(std::string(messages::UnknownError.Text));
-    BuildRequest build;
+    CircuitValue circuit;
     std::size_t next = 0;
     for (const CircuitQuantity& quantity : kCircuitReadingOrder) {
-        for (std::string& text : build.fields.*quantity.Texts)
-            text = WithPoint(fields[next++]);
+        for (double& value : circuit.Parameters.*quantity.Values)
+            value = values[next++];
     }
     const std::vector<int> directions = emscripten::vecFromJSArray<int>(request["directions"]);
-    std::copy_n(directions.begin(), std::min<std::size_t>(directions.size(), kBranchCount),
-                build.directionIndex.begin());
+    for (std::size_t k = 0; k < std::min<std::size_t>(directions.size(), kBranchCount); ++k)
+        circuit.Direction[k] = FluxDirectionFor(directions[k]);
+    DrawnSeries drawn{true, true, true, true};
     const std::vector<bool> ticked = emscripten::vecFromJSArray<bool>(request["ticked"]);
-    std::copy_n(ticked.begin(), std::min(ticked.size(), build.ticked.size()), build.ticked.begin());
+    std::copy_n(ticked.begin(), std::min(ticked.size(), drawn.size()), drawn.begin());
     const char separator = Separator(request["separator"]);
 
     try {
-        const MagnetizationCurve curve = CurveFrom(request["curve"]);
         BranchCharacteristics branches;
-        SeriesSink sink;
-        const CompletedBuild completed = BuildCircuit(curve, branches, build, kCanonicalSeparator, sink);
-        const OperatingPointSolution solution = SolveOperatingPoint(completed);
+        NoWindow window;
+        const CompletedBuild build =
+            BuildCircuit(CurveFrom(request["curve"]), branches, circuit, drawn, separator, window);
+        val series = val::array();
+        std::vector<double> flat;
+        for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
+            flat.clear();
+            for (const auto& [x, y] : build.Series(s)) {
+                flat.push_back(x);
+                flat.push_back(y);
+            }
+            series.call<void>("push", Numbers(flat));
+        }
+        const OperatingPointSolution& solution = build.OperatingPoints();
         val result = val::object();
-        result.set("series", sink.Series());
-        result.set("memo", Strings(sink.Memo()));
+        result.set("series", series);
         result.set("box", Strings(OperatingPointBoxLines(solution, separator)));
         result.set("table", OperatingPointTable(solution, separator));
         result.set("solution", SolutionObject(solution));

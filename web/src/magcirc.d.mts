@@ -13,14 +13,13 @@ export interface Failure {
 
 export interface BuildResult {
   series: Float64Array[]; // six flat [x, y, x, y, ...] lists in the chart's order
-  memo: string[];
   box: string[];
   table: string;
   solution: { points: { um: number; flux: Float64Array }[]; zeroIntervals: Float64Array[] };
 }
 
 export interface BuildRequest {
-  fields: string[];
+  values: number[]; // the fifteen fields as readNumber read them, in reading order
   directions: number[];
   ticked: boolean[];
   curve: Curve;

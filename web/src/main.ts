@@ -328,7 +328,7 @@ async function start(): Promise<void> {
     const ready = fieldsOk && state.curveValid;
     if (ready) {
       const result = magcirc.build({
-        fields: FIELD_IDS.map((id) => input(id).value),
+        values: state.fieldValues as number[],
         directions: state.directions,
         ticked: state.ticked,
         curve: state.curve,
