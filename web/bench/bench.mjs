@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's speed in Debian's headless Chromium, from the local server:
 //   load    navigation to the first chart drawn, empty cache (goal ≤ 300 ms);
-//   edit    an edit to the chart redrawn, 200 edits (goal ≤ 16 ms at p95);
+//   edit    an edit to the chart redrawn, 200 edits to four fields
+//           (goal ≤ 16 ms at p95);
 //   size    everything a first visit loads, as transferred (goal ≤ 300 KB).
 // Each figure comes with a yardstick measured in the same run: a bare page
 // with one line of text from the same server, and the same edits made to an
@@ -57,20 +58,24 @@ async function visit(path) {
   return { firstChart, bytes };
 }
 
-// Edits alternating between two good values of F3; each timed from the
-// input event to the redrawn chart laid out.
-async function edits(path, selector) {
+// Edits as a user makes them, in turn to F1, L2, S3 and K1 (each a good
+// value near the default, the comma as the separator), and on the yardstick
+// page to its one input; each timed from the input event to the redrawn
+// chart laid out.
+async function edits(path, selectors) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(url + path, { waitUntil: "load" });
   await page.waitForFunction(() => performance.getEntriesByName("magcirc-first-chart").length > 0);
   const times = await page.evaluate(
-    async (selector, count) => {
-      const field = document.querySelector(selector);
+    async (selectors, count) => {
+      const values = [["139,5", "140", "141,25", "138"], ["0,055", "0,06", "0,05", "0,065"], ["4,2", "4,4", "4", "4,3"], ["1", "1,5", "2", "0,5"]];
       const out = [];
       for (let i = 0; i < count; i++) {
-        field.value = String(i % 2 ? 10 + (i % 7) : 0);
+        const which = i % selectors.length;
+        const field = document.querySelector(selectors[which]);
+        field.value = values[which][Math.floor(i / selectors.length) % 4];
         const start = performance.now();
         field.dispatchEvent(new Event("input", { bubbles: true }));
         document.body.getBoundingClientRect();
@@ -81,7 +86,7 @@ async function edits(path, selector) {
       }
       return out;
     },
-    selector,
+    selectors,
     EDITS,
   );
   await context.close();
@@ -98,8 +103,8 @@ for (let i = 0; i < runs; i++) {
   bytes = visitOurs.bytes;
   bare.push((await visit("bare.html")).firstChart);
 }
-const edit = await edits("", "#mmf3");
-const editBare = await edits("bare.html", "#i");
+const edit = await edits("", ["#mmf1", "#length2", "#area3", "#weight1"]);
+const editBare = await edits("bare.html", ["#i"]);
 
 await browser.close();
 server.close();

@@ -43,6 +43,12 @@ function $(id: string): HTMLElement {
 }
 const input = (id: string) => $(id) as HTMLInputElement;
 
+// Writes a text only when it changes: even an equal text would have the page
+// laid out anew on every keystroke.
+function setText(element: HTMLElement, text: string): void {
+  if (element.textContent !== text) element.textContent = text;
+}
+
 // The desktop's error report ends a message with a full stop.
 function sentence(message: string): string {
   return message > "" && message[message.length - 1]! > "." ? `${message}.` : message;
@@ -121,7 +127,7 @@ async function start(): Promise<void> {
 
   const status = $("status");
   const say = (text: string) => {
-    status.textContent = text;
+    setText(status, text);
   };
 
   // ---- Entries ----------------------------------------------------------------
@@ -129,7 +135,7 @@ async function start(): Promise<void> {
   function showFieldMessage(id: string, message: string | null): void {
     const field = input(id);
     const msg = $(`${id}-msg`);
-    msg.textContent = message ?? "";
+    setText(msg, message ?? "");
     if (message) field.setAttribute("aria-invalid", "true");
     else field.removeAttribute("aria-invalid");
   }
@@ -174,7 +180,7 @@ async function start(): Promise<void> {
     const svg = $("schematic");
     if (svg.childElementCount === 0) svg.innerHTML = schematicMarkup(state.looks);
     else showParts(svg, state.looks);
-    $("schematic-text").textContent = description;
+    setText($("schematic-text"), description);
   }
 
   // ---- The curve table ----------------------------------------------------------
@@ -232,14 +238,14 @@ async function start(): Promise<void> {
       }
     });
     const firstBad = tbody.querySelector<HTMLInputElement>("input[aria-invalid]");
-    $("curve-msg").textContent = firstBad ? firstBad.title : "";
+    setText($("curve-msg"), firstBad ? firstBad.title : "");
     if (!ok) {
       state.curveValid = false;
       return;
     }
     const rebuilt = magcirc.curveFromTable(state.countText, state.hCells, state.bCells);
     if ("message" in rebuilt) {
-      $("curve-msg").textContent = sentence(rebuilt.message);
+      setText($("curve-msg"), sentence(rebuilt.message));
       state.curveValid = false;
       return;
     }
@@ -263,7 +269,7 @@ async function start(): Promise<void> {
     showFieldMessage("count", null);
     renderCurveRows(n);
     tbody.querySelectorAll("input").forEach((cell) => cell.removeAttribute("aria-invalid"));
-    $("curve-msg").textContent = "";
+    setText($("curve-msg"), "");
     if (countText !== state.countText) {
       state.countText = countText;
       readCurve();
@@ -317,7 +323,7 @@ async function start(): Promise<void> {
     }
     box.hidden = lines.length === 0;
     const table = $("results-table");
-    if (table.textContent !== result.table) table.textContent = result.table;
+    setText(table, result.table);
     ($("copy-results") as HTMLButtonElement).disabled = false;
     ($("print-report") as HTMLButtonElement).disabled = false;
   }
