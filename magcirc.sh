@@ -179,7 +179,11 @@ build_site() {
 # and its curve files against the steel curve files of the normal build.
 stage_web() {
   printf '\nmagcirc: stage 4: the page in headless Chromium\n'
-  configure_and_build_preset default "$build" "the build" >/dev/null || return 1
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    (cd "$here" && cmake --preset default >/dev/null) || { echo "magcirc: cmake could not configure the build" >&2; return 1; }
+  fi
+  (cd "$here" && cmake --build "$build" -j "$jobs" --target magcirc-solve steel_curves >/dev/null) \
+    || { echo "magcirc: magcirc-solve and the steel curve files failed to build" >&2; return 1; }
   build_site || return 1
   (cd "$here/web" && MAGCIRC_SITE="$build_web/site" MAGCIRC_SOLVE="$build/cli/magcirc-solve" \
     MAGCIRC_CURVES="$build/curves" node --test tests/page.test.mjs)
