@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the site: type-checks the page's TypeScript, bundles it with
 // esbuild, and lays out static files only in the output folder (any static
-// web host can serve it). Usage: node build.mjs <wasm folder> <site folder>
+// web host can serve it). Usage: node build.mjs [<wasm folder> <site folder>]
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -11,11 +11,11 @@ import { gzipSync } from "node:zlib";
 import * as esbuild from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [wasmDir, siteDir] = process.argv.slice(2).map((p) => resolve(p));
-if (!wasmDir || !siteDir) {
-  console.error("usage: node build.mjs <folder of magcirc.mjs and magcirc.wasm> <site folder>");
-  process.exit(2);
-}
+// By default the folders of the preset "web".
+const [wasmDir, siteDir] = [
+  process.argv[2] ?? join(here, "../build-web/web"),
+  process.argv[3] ?? join(here, "../build-web/site"),
+].map((p) => resolve(p));
 
 execFileSync(join(here, "node_modules/.bin/tsc"), ["--noEmit", "-p", join(here, "tsconfig.json")], { stdio: "inherit" });
 

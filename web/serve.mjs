@@ -2,10 +2,10 @@
 // Serves the built site on 127.0.0.1 and prints its address: for trying the
 // page, for its browser tests and for the benchmark. Static files only,
 // compressed when the browser accepts it, as a static web host would.
-// Usage: node serve.mjs <site folder> [port]   (port 0: any free port)
+// Usage: node serve.mjs [<site folder> [port]]   (port 0: any free port)
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const TYPES = {
@@ -54,11 +54,8 @@ export async function serveSite(siteDir, port = 0) {
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === resolve(new URL(import.meta.url).pathname)) {
-  const [siteDir, port] = process.argv.slice(2);
-  if (!siteDir) {
-    console.error("usage: node serve.mjs <site folder> [port]");
-    process.exit(2);
-  }
-  const { url } = await serveSite(siteDir, Number(port ?? 8080));
+  const [siteDir = join(dirname(new URL(import.meta.url).pathname), "../build-web/site"), port = "8080"] =
+    process.argv.slice(2);
+  const { url } = await serveSite(siteDir, Number(port));
   console.log(`magcirc: the page is served at ${url} (Ctrl+C stops)`);
 }
