@@ -12,11 +12,19 @@
 #                            replay of the fuzz regression inputs (build-asan/,
 #                            clang);
 #                         3. a short run of every fuzz target, fixed seed
-#                            (build-asan/).
+#                            (build-asan/);
+#                         4. the calculation's suite on the other targets,
+#                            core and its tests alone: the software
+#                            double-extended arithmetic and decimal
+#                            conversions forced on x86-64 (build-soft/), a
+#                            64-bit long double with clang (build-ld64/),
+#                            aarch64 under qemu (build-aarch64/) and
+#                            WebAssembly under Node (build-wasm/).
 #                       Every stage runs and prints CTest's summary; the
 #                       command fails when any stage failed.
 #   ./magcirc.sh sanitize   stage 2 only
 #   ./magcirc.sh fuzz       stage 3 only
+#   ./magcirc.sh targets    stage 4 only
 #   ./magcirc.sh fuzz <target> [seconds]
 #                       a long run of one fuzz target (number_text,
 #                       kns_record, jpeg_decoder; default 600 s, random seed)
@@ -48,6 +56,7 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   poppler-utils
+  googletest g++-aarch64-linux-gnu qemu-user emscripten
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }
@@ -123,6 +132,21 @@ stage_fuzz() {
   run_ctest "$build_asan" -L '^fuzz$'
 }
 
+# Stage 4: core/ and tests/core alone, built for each other target from its
+# preset and run there (qemu and Node are the presets' emulators). Debian's
+# Emscripten links only with NODE_PATH at Debian's node modules; it takes its
+# prebuilt system libraries from its own read-only cache.
+stage_targets() {
+  printf '\nmagcirc: stage 4: the calculation on other targets\n'
+  local preset failed=()
+  for preset in soft ld64 aarch64 wasm; do
+    printf 'magcirc: target %s\n' "$preset"
+    { NODE_PATH=/usr/share/nodejs configure_and_build_preset "$preset" "$here/build-$preset" "the $preset core" \
+      && run_ctest "$here/build-$preset"; } || failed+=("$preset")
+  done
+  [ ${#failed[@]} -eq 0 ] || { echo "magcirc: failed on: ${failed[*]}" >&2; return 1; }
+}
+
 # Runs the stages given, each even when an earlier one failed, and fails at
 # the end when any of them did.
 run_stages() {
@@ -166,7 +190,11 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    run_stages stage_normal stage_sanitized stage_fuzz
+    run_stages stage_normal stage_sanitized stage_fuzz stage_targets
+    ;;
+  targets)
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    run_stages stage_targets
     ;;
   sanitize)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -182,7 +210,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|fuzz [<target> [seconds]]" >&2
+    echo "usage: $0 run|test|sanitize|fuzz|targets [<target> [seconds]]" >&2
     exit 2
     ;;
 esac
