@@ -60,7 +60,7 @@ std::string Describe(const SoftExtended& value)
     return text;
 }
 
-bool SameBits(const SoftExtended& a, const SoftExtended& b)
+[[maybe_unused]] bool SameBits(const SoftExtended& a, const SoftExtended& b)
 {
     return a.Class() == b.Class() && a.Negative() == b.Negative() && a.Exponent() == b.Exponent() &&
            a.Significand() == b.Significand();
