@@ -12,11 +12,26 @@
 #                            replay of the fuzz regression inputs (build-asan/,
 #                            clang);
 #                         3. a short run of every fuzz target, fixed seed
-#                            (build-asan/).
+#                            (build-asan/);
+#                         4. the calculation's suite on the other targets,
+#                            core and its tests alone: the software
+#                            double-extended arithmetic and decimal
+#                            conversions forced on x86-64 (build-soft/), a
+#                            64-bit long double with clang (build-ld64/),
+#                            aarch64 under qemu (build-aarch64/) and
+#                            WebAssembly under Node (build-wasm/);
+#                         5. the page, built into build-web/site/, in
+#                            headless Chromium against magcirc-solve.
 #                       Every stage runs and prints CTest's summary; the
 #                       command fails when any stage failed.
+#   ./magcirc.sh web    build the page (build-web/site/, static files that
+#                       any static web host can serve) and serve it on
+#                       127.0.0.1, printing the address
+#   ./magcirc.sh web build   only build it
+#   ./magcirc.sh web test    stage 5 only
 #   ./magcirc.sh sanitize   stage 2 only
 #   ./magcirc.sh fuzz       stage 3 only
+#   ./magcirc.sh targets    stage 4 only
 #   ./magcirc.sh fuzz <target> [seconds]
 #                       a long run of one fuzz target (number_text,
 #                       kns_record, jpeg_decoder; default 600 s, random seed)
@@ -31,6 +46,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
 build_asan="$here/build-asan"
 build_run="$here/build-run"
+build_web="$here/build-web"
 jobs=$(nproc)
 
 # The Debian packages that building and running the program need (xvfb for
@@ -48,7 +64,14 @@ test_packages=(
   clang libclang-rt-14-dev clang-format-14
   desktop-file-utils appstream dpkg-dev
   poppler-utils
+  googletest g++-aarch64-linux-gnu qemu-user emscripten
 )
+# The page: Debian's Emscripten for the calculation, Node for its build
+# (TypeScript, esbuild, from the lock file web/package-lock.json), Chromium
+# for its tests. Debian's npm only where no npm came with Node.
+web_packages=(emscripten nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+web_test_packages=(chromium poppler-utils)
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }
 
@@ -123,6 +146,21 @@ stage_fuzz() {
   run_ctest "$build_asan" -L '^fuzz$'
 }
 
+# Stage 4: core/ and tests/core alone, built for each other target from its
+# preset and run there (qemu and Node are the presets' emulators). Debian's
+# Emscripten links only with NODE_PATH at Debian's node modules; it takes its
+# prebuilt system libraries from its own read-only cache.
+stage_targets() {
+  printf '\nmagcirc: stage 4: the calculation on other targets\n'
+  local preset failed=()
+  for preset in soft ld64 aarch64 wasm; do
+    printf 'magcirc: target %s\n' "$preset"
+    { NODE_PATH=/usr/share/nodejs configure_and_build_preset "$preset" "$here/build-$preset" "the $preset core" \
+      && run_ctest "$here/build-$preset"; } || failed+=("$preset")
+  done
+  [ ${#failed[@]} -eq 0 ] || { echo "magcirc: failed on: ${failed[*]}" >&2; return 1; }
+}
+
 # Runs the stages given, each even when an earlier one failed, and fails at
 # the end when any of them did.
 run_stages() {
@@ -142,6 +180,37 @@ run_stages() {
 stage_normal() {
   printf 'magcirc: stage 1: the test suite\n'
   configure_and_build && run_ctest "$build"
+}
+
+# The page's npm packages, exactly as the lock file has them; again only
+# when the lock file changed since the last install.
+install_web_modules() {
+  local web="$here/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    printf 'magcirc: installing the page'"'"'s npm packages (web/package-lock.json)\n'
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || { echo "magcirc: npm ci failed" >&2; return 1; }
+  fi
+}
+
+# The calculation as WebAssembly (preset web), then the site around it.
+build_site() {
+  install_web_modules || return 1
+  configure_and_build_preset web "$build_web" "the page's WebAssembly" || return 1
+  node "$here/web/build.mjs" "$build_web/web" "$build_web/site" || { echo "magcirc: the page failed to build" >&2; return 1; }
+}
+
+# Stage 5: the page in headless Chromium, its numbers against magcirc-solve
+# and its curve files against the steel curve files of the normal build.
+stage_web() {
+  printf '\nmagcirc: stage 5: the page in headless Chromium\n'
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    (cd "$here" && cmake --preset default >/dev/null) || { echo "magcirc: cmake could not configure the build" >&2; return 1; }
+  fi
+  (cd "$here" && cmake --build "$build" -j "$jobs" --target magcirc-solve steel_curves >/dev/null) \
+    || { echo "magcirc: magcirc-solve and the steel curve files failed to build" >&2; return 1; }
+  build_site || return 1
+  (cd "$here/web" && MAGCIRC_SITE="$build_web/site" MAGCIRC_SOLVE="$build/cli/magcirc-solve" \
+    MAGCIRC_CURVES="$build/curves" node --test tests/page.test.mjs)
 }
 
 fuzz_long() {
@@ -165,8 +234,30 @@ case "${1:-}" in
     exec "$build_run/ui/magcirc"
     ;;
   test)
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    run_stages stage_normal stage_sanitized stage_fuzz stage_targets stage_web
+    ;;
+  targets)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    run_stages stage_normal stage_sanitized stage_fuzz
+    run_stages stage_targets
+    ;;
+  web)
+    case "${2:-}" in
+      test)
+        install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        run_stages stage_web
+        ;;
+      build)
+        install_missing "${web_packages[@]}"
+        build_site
+        ;;
+      "")
+        install_missing "${web_packages[@]}"
+        build_site || exit 1
+        exec node "$here/web/serve.mjs" "$build_web/site" "${MAGCIRC_WEB_PORT:-8080}"
+        ;;
+      *) die "usage: $0 web [build|test]" ;;
+    esac
     ;;
   sanitize)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -182,7 +273,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|fuzz [<target> [seconds]]" >&2
+    echo "usage: $0 run|test|web [build|test]|sanitize|fuzz|targets [<target> [seconds]]" >&2
     exit 2
     ;;
 esac

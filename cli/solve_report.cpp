@@ -134,6 +134,7 @@ QByteArray JsonReport(const OperatingPointSolution& solution)
         points.append(QJsonObject{
             {QStringLiteral("Um"), point.Um},
             {QStringLiteral("flux"), BranchArray(point, &BranchState::Flux)},
+            {QStringLiteral("flux_wb"), BranchArray(point, &BranchState::FluxWb)},
             {QStringLiteral("B"), BranchArray(point, &BranchState::B)},
             {QStringLiteral("H"), BranchArray(point, &BranchState::H)},
             {QStringLiteral("residual"), point.Residual},

@@ -125,6 +125,15 @@ Decimal DigitsRoundedTo(double value, int wanted)
     return ScientificDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+// What to_chars writes without a format: the shortest digits, fixed or
+// scientific, whichever is shorter.
+std::string ShortestPlainText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 #else
 
 Decimal FewestDigits(double value)
@@ -135,6 +144,41 @@ Decimal FewestDigits(double value)
 Decimal DigitsRoundedTo(double value, int wanted)
 {
     return ExactDigits(value, wanted);
+}
+
+// The text to_chars writes without a format, from the shortest digits:
+// fixed or scientific ("1.5e-07", at least two exponent digits), whichever
+// is shorter, fixed when both are as long. Finite nonzero values only.
+std::string ShortestPlainText(double value)
+{
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    const Decimal decimal = FewestDigits(value);
+    const std::string digits(decimal.Digits, static_cast<std::size_t>(decimal.Count));
+    const int e = decimal.Exponent;
+    std::string fixed;
+    if (e >= decimal.Count - 1 && e < 24) {
+        // A whole number in fixed form shows all its exact digits, not the
+        // shortest ones padded with zeros (below 10^24 it fits 128 bits).
+        auto whole = static_cast<unsigned __int128>(std::fabs(value));
+        do {
+            fixed.insert(fixed.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+            whole /= 10;
+        } while (whole != 0);
+    } else if (e >= decimal.Count - 1)
+        fixed = digits + std::string(static_cast<std::size_t>(e - decimal.Count + 1), '0');
+    else if (e >= 0)
+        fixed =
+            digits.substr(0, static_cast<std::size_t>(e + 1)) + "." + digits.substr(static_cast<std::size_t>(e + 1));
+    else
+        fixed = "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
+    std::string exponent = std::to_string(e < 0 ? -e : e);
+    if (exponent.size() < 2)
+        exponent.insert(0, "0");
+    const std::string scientific =
+        digits.substr(0, 1) + (decimal.Count > 1 ? "." + digits.substr(1) : "") + (e < 0 ? "e-" : "e+") + exponent;
+    const std::string sign = decimal.Negative ? "-" : "";
+    return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
 #endif
@@ -532,6 +576,20 @@ std::int32_t ParseInteger(std::string_view text)
 
     const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     return static_cast<std::int32_t>(value);
+}
+
+std::string FormatDataNumber(double value)
+{
+    std::string general = FormatGeneral(value, '.');
+    if (!std::isfinite(value))
+        return general;
+    try {
+        const double back = ParseFloat(general, '.');
+        if (back == value && std::signbit(back) == std::signbit(value))
+            return general;
+    } catch (const Error&) {
+    }
+    return ShortestPlainText(value);
 }
 
 }  // namespace magcirc

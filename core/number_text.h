@@ -28,6 +28,11 @@ std::string FormatSignificant(double value, int significantDigits, char decimalS
 // exactly (up to 17): for text that goes on to a spreadsheet.
 std::string FormatExact(double value, char decimalSeparator);
 
+// A number for files that other programs read (CSV): the general format with
+// a point where its 15 digits read back as the same double, a negative zero
+// keeping its sign, else the shortest text that does.
+std::string FormatDataNumber(double value);
+
 // A whole number, as every message prints counts, sizes and indices: whole
 // numbers never show a decimal separator, so none is asked for.
 std::string WholeNumberText(std::int64_t value);

@@ -139,19 +139,7 @@ PictureTarget ChoosePictureTarget(const QString& chosenName, const QString& chos
 
 QByteArray CsvNumber(double value)
 {
-    const std::string general = FormatGeneral(value, '.');
-    if (!std::isfinite(value))
-        return QByteArray::fromStdString(general);
-    try {
-        // Bit for bit: a negative zero must not come back as a positive one.
-        const double back = ParseFloat(general, '.');
-        if (back == value && std::signbit(back) == std::signbit(value))
-            return QByteArray::fromStdString(general);
-    } catch (const Error&) {
-    }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return QByteArray(buffer.data(), result.ptr - buffer.data());
+    return QByteArray::fromStdString(FormatDataNumber(value));
 }
 
 QByteArray CsvField(const QString& text)

@@ -99,25 +99,10 @@ void ReadKnsFile(const QString& path, KnsRecord& buffer)
             break;
         total += got;
     }
-    if (total == 0)
-        ThrowLoadError(path, Text(messages::FileEmpty));
-    if (total < static_cast<qint64>(bytes.size())) {
-        ThrowLoadError(path, FillMessage(messages::FileTooShort,
-                                         {{"size", WholeNumberText(total)},
-                                          {"record", WholeNumberText(static_cast<std::int64_t>(kKnsRecordSize))}}));
-    }
-
-    const KnsRecord record = DecodeKnsRecord(bytes);
-    // No curve file holds such a count: the file is something else.
-    if (record.Count < 0 || record.Count > kMaxPointCount) {
-        ThrowLoadError(path, FillMessage(messages::NotACurveFile, {{"count", WholeNumberText(record.Count)},
-                                                                   {"min", WholeNumberText(0)},
-                                                                   {"max", WholeNumberText(kMaxPointCount)}}));
-    }
-    if (const std::string defect = CurveValuesDefect(KnsCurveValues(record)); !defect.empty()) {
+    if (const std::string defect = KnsFileDefect(std::span(bytes).first(static_cast<std::size_t>(total)));
+        !defect.empty())
         ThrowLoadError(path, defect);
-    }
-    buffer = record;
+    buffer = DecodeKnsRecord(bytes);
 }
 
 }  // namespace magcirc

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/magnetization_curve.h"
 
@@ -35,6 +36,12 @@ using KnsBytes = std::array<std::uint8_t, kKnsRecordSize>;
 // NaN payloads and signed zeros pass unchanged both ways.
 KnsBytes EncodeKnsRecord(const KnsRecord& record);
 KnsRecord DecodeKnsRecord(std::span<const std::uint8_t, kKnsRecordSize> bytes);
+
+// Why the start of a file (its first kKnsRecordSize bytes, or all of a
+// shorter file) is no curve record a load may take, in Russian and without
+// a trailing full stop: empty, too short, a count no curve file holds, or
+// values the curve cannot take. An empty string when the record is good.
+std::string KnsFileDefect(std::span<const std::uint8_t> fileStart);
 
 // The curve the record carries: count and all 41 entries of both arrays.
 // Whether it can be applied is CurveValuesDefect's to say.

@@ -102,7 +102,7 @@ void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution
     for (qsizetype r = 0; r < points.size(); ++r) {
         const QJsonObject json = points[r].toObject();
         const OperatingPoint& point = solution.Points[r];
-        EXPECT_EQ(json.keys(), (QStringList{"B", "H", "Um", "flux", "residual"}));
+        EXPECT_EQ(json.keys(), (QStringList{"B", "H", "Um", "flux", "flux_wb", "residual"}));
         EXPECT_EQ(json["Um"].toDouble(), point.Um);
         EXPECT_EQ(json["residual"].toDouble(), point.Residual);
         const auto column = [&point](double BranchState::*member) {
@@ -112,6 +112,7 @@ void ExpectJsonIs(const QByteArray& text, const OperatingPointSolution& solution
             return values;
         };
         ExpectValues(json["flux"], column(&BranchState::Flux), "flux");
+        ExpectValues(json["flux_wb"], column(&BranchState::FluxWb), "flux_wb");
         ExpectValues(json["B"], column(&BranchState::B), "B");
         ExpectValues(json["H"], column(&BranchState::H), "H");
     }

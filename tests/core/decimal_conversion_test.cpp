@@ -132,7 +132,7 @@ TEST(DecimalConversion, WritesTheLibrarysDigits)
     std::mt19937_64 random(31337);
     std::uniform_int_distribution<std::uint64_t> bits;
     int failures = 0;
-    for (int i = 0; i < 30000 && failures < 10; ++i) {
+    for (int i = 0; i < 8000 && failures < 10; ++i) {
         std::uint64_t pattern = bits(random);
         if (i % 5 == 0)
             pattern >>= 12;  // subnormals

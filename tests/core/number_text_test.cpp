@@ -387,3 +387,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseIntegerRefuses,
 
 }  // namespace
 }  // namespace magcirc
+
+// Numbers for CSV files: the general format where its 15 digits read back
+// exactly, else the shortest text that does, as to_chars writes it without a
+// format (the page's build has no such to_chars and writes it itself).
+TEST(FormatDataNumber, GeneralWhereItReadsBackElseTheShortestExactText)
+{
+    const std::vector<std::pair<double, std::string>> cases{
+        {0.1, "0.1"},
+        {-1200, "-1200"},
+        {5E-5, "5E-5"},
+        {1E300, "1E300"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {5.7916017966028654, "5.7916017966028654"},
+        {-0.000751027459346993, "-0.000751027459346993"},
+        {0.00017186727968670644, "0.00017186727968670644"},
+        {1.0000000000000002, "1.0000000000000002"},
+        // Whole numbers in fixed form show their exact digits.
+        {308506075042139136.0, "308506075042139136"},
+        {-1022251462738875904.0, "-1022251462738875904"},
+        {1.4251008704872614E186, "1.4251008704872614e+186"},
+        {-4.372130822740202E-101, "-4.372130822740202e-101"},
+        {1.2345678901234566E-7, "1.2345678901234566e-07"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(magcirc::FormatDataNumber(value), text) << text;
+}

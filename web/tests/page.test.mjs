@@ -1,0 +1,453 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in Debian's headless Chromium, used as a user would: its numbers
+// against magcirc-solve, bad entries, curve files against the desktop's,
+// the chart's zoom and pan, exports, a phone's screen, offline, print.
+// Environment: MAGCIRC_SITE (the built site), MAGCIRC_SOLVE (magcirc-solve),
+// MAGCIRC_CURVES (the desktop's steel curve files), MAGCIRC_CHROMIUM.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { serveSite } from "../serve.mjs";
+import { launchBrowser, openPage } from "./browser.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const SITE = process.env.MAGCIRC_SITE ?? join(repo, "build-web/site");
+const SOLVE = process.env.MAGCIRC_SOLVE ?? join(repo, "build/cli/magcirc-solve");
+const CURVES = process.env.MAGCIRC_CURVES ?? join(repo, "build/curves");
+const STEELS = ["1211", "1411", "1511", "2013", "cast"];
+
+let server;
+let url;
+let browser;
+const scratch = mkdtempSync(join(tmpdir(), "magcirc-page-test-"));
+
+before(async () => {
+  ({ server, url } = await serveSite(SITE));
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+function solve(args) {
+  return JSON.parse(execFileSync(SOLVE, [...args, "--json"], { encoding: "utf8" }));
+}
+
+// The layout the desktop's copied table uses for every number: the general
+// format with the shortest digits that read back (scientific below 1E-4 and
+// from 1E15), written here independently of the program's own code.
+function exactText(value, separator) {
+  if (Object.is(value, 0)) return "0";
+  if (Object.is(value, -0)) return "-0";
+  const [mantissa, exponentText] = value.toExponential().split("e");
+  const negative = mantissa.startsWith("-");
+  const digits = mantissa.replace("-", "").replace(".", "");
+  const exponent = Number(exponentText);
+  let text;
+  if (exponent < -4 || exponent >= 15) {
+    text = digits[0] + (digits.length > 1 ? separator + digits.slice(1) : "") + "E" + exponent;
+  } else if (exponent < 0) {
+    text = "0" + separator + "0".repeat(-exponent - 1) + digits;
+  } else if (digits.length > exponent + 1) {
+    text = digits.slice(0, exponent + 1) + separator + digits.slice(exponent + 1);
+  } else {
+    text = digits + "0".repeat(exponent + 1 - digits.length);
+  }
+  return (negative ? "-" : "") + text;
+}
+
+function expectedTable(json, separator) {
+  let text = "Um, А";
+  for (const column of ["Φ%, Тл·см²", "Φ%, Вб", "B%, Тл", "H%, А/м"]) {
+    for (const k of [1, 2, 3]) text += "\t" + column.replace("%", k);
+  }
+  text += "\tНевязка, Тл·см²\n";
+  for (const point of json.operating_points) {
+    const cells = [point.Um, ...point.flux, ...point.flux_wb, ...point.B, ...point.H, point.residual];
+    text += cells.map((v) => exactText(v, separator)).join("\t") + "\n";
+  }
+  assert.equal(json.zero_intervals.length, 0, "these circuits have a single operating point");
+  return text;
+}
+
+// The figures of the results box as numbers, in the order shown.
+function boxNumbers(lines, separator) {
+  const figures = [];
+  for (const line of lines.slice(1)) {
+    for (const match of line.matchAll(/= (-?[\d.,E-]+)/g)) figures.push(Number(match[1].replace(separator, ".")));
+  }
+  return figures;
+}
+
+async function pageState(page) {
+  return page.evaluate(() => ({
+    box: [...document.querySelectorAll("#op-box div")].map((d) => d.textContent),
+    table: document.getElementById("results-table").textContent,
+    separator: new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === "decimal").value === "," ? "," : ".",
+    labels: [...document.querySelectorAll("#chart svg text")].map((t) => t.textContent).join(" "),
+  }));
+}
+
+// Selects the field's whole text, erases it and types the new one key by key.
+async function typeInto(page, selector, text) {
+  await page.focus(selector);
+  await page.$eval(selector, (e) => e.select());
+  await page.keyboard.press("Backspace");
+  if (text) await page.type(selector, text);
+}
+
+async function chooseSteel(page, key) {
+  await page.select("#steel", key);
+}
+
+async function copiedText(page) {
+  await page.click("#copy-results");
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+async function downloadsTo(page) {
+  const folder = mkdtempSync(join(scratch, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  return folder;
+}
+
+async function downloaded(folder, name) {
+  const path = join(folder, name);
+  for (let i = 0; i < 100; i++) {
+    if (existsSync(path) && !readdirSync(folder).some((f) => f.endsWith(".crdownload"))) return readFileSync(path);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`no download ${name} in ${readdirSync(folder).join(", ")}`);
+}
+
+async function freshPage(options) {
+  const opened = await openPage(browser, url, options);
+  const context = browser.defaultBrowserContext();
+  await context.overridePermissions(new URL(url).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  return opened;
+}
+
+describe("numbers", () => {
+  test("the default circuit and each steel give magcirc-solve's operating point, the copied table bit for bit", async () => {
+    const { page, errors } = await freshPage();
+    for (const steel of ["default", ...STEELS]) {
+      if (steel !== "default") await chooseSteel(page, steel);
+      const json = solve(["--steel", steel]);
+      const shown = await pageState(page);
+      const table = expectedTable(json, shown.separator);
+      assert.equal(await copiedText(page), table, `copied results, ${steel}`);
+      assert.equal(shown.table, table, `results table, ${steel}`);
+      const point = json.operating_points[0];
+      const expected = [point.Um];
+      for (const k of [0, 1, 2]) expected.push(point.flux[k], point.B[k], point.H[k]);
+      assert.equal(shown.box[0], "Рабочая точка", steel);
+      assert.deepEqual(boxNumbers(shown.box, shown.separator), expected.map((v) => Number(v.toPrecision(5))), steel);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("other circuits, typed with a comma or a point, up-directions and weights, match magcirc-solve", async () => {
+    const { page } = await freshPage();
+    const cases = [
+      { fields: { gap1: "0,2", mmf3: "-40", dir2: "1" }, args: ["--gap", "0.2,0,0.1", "--mmf", "139.5,21,-40", "--dir", "down,up,down"] },
+      { fields: { weight1: "2", area2: "5.5", length3: "1e-1" }, args: ["--weights", "2,1,1", "--area", "7.8,5.5,4.2", "--length", "0.16,0.055,0.1"] },
+    ];
+    for (const { fields, args } of cases) {
+      await page.reload({ waitUntil: "load" });
+      await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+      for (const [id, text] of Object.entries(fields)) {
+        if (id.startsWith("dir")) await page.select(`#${id}`, text);
+        else await typeInto(page, `#${id}`, text);
+      }
+      const shown = await pageState(page);
+      assert.equal(shown.table, expectedTable(solve(args), shown.separator), args.join(" "));
+    }
+    await page.close();
+  });
+});
+
+describe("entries", () => {
+  test("a bad entry is marked with the field and the reason, and the last chart stays until it is good", async () => {
+    const { page } = await freshPage();
+    const good = await pageState(page);
+    const cases = [
+      ["#mmf1", "abc", "#mmf1-msg", "«F1, А»: 'abc' is not a valid floating point value."],
+      ["#gap2", "", "#gap2-msg", "«Lδ2, мм»: '' is not a valid floating point value."],
+      ["#weight3", "1,2.5", "#weight3-msg", "«K3»: '1,2.5' is not a valid floating point value."],
+      ["#area1", "1e999", "#area1-msg", "«S1, см²»: Floating point overflow."],
+      ["#count", "25", "#count-msg", "«Точек»: Число точек кривой должно быть от 0 до 20, а не 25."],
+      ["#count", "x", "#count-msg", "«Точек»: 'x' is not a valid integer value."],
+    ];
+    for (const [field, text, message, expected] of cases) {
+      const before = await page.$eval(field, (e) => e.value);
+      // Pasted whole: typed key by key, a prefix such as "1e9" would be good.
+      await page.$eval(field, (e, pasted) => {
+        e.value = pasted;
+        e.dispatchEvent(new Event("input", { bubbles: true }));
+      }, text);
+      assert.equal(await page.$eval(message, (e) => e.textContent), expected);
+      assert.equal(await page.$eval(field, (e) => e.getAttribute("aria-invalid")), "true");
+      const now = await pageState(page);
+      assert.deepEqual([now.box, now.table, now.labels], [good.box, good.table, good.labels], `${field} ${text}`);
+      assert.ok(await page.$eval(".chart-frame", (e) => e.classList.contains("stale")));
+      await typeInto(page, field, before);
+      assert.equal(await page.$eval(message, (e) => e.textContent), "");
+      assert.equal(await page.$eval(field, (e) => e.getAttribute("aria-invalid")), null);
+      assert.equal((await pageState(page)).table, good.table);
+    }
+    // A bad cell of the curve table, then the same cell good again.
+    const cell = "#curve-table input[data-row='b'][data-point='3']";
+    const old = await page.$eval(cell, (e) => e.value);
+    await typeInto(page, cell, "0,9x");
+    assert.match(await page.$eval("#curve-msg", (e) => e.textContent), /'0,9x' is not a valid floating point value\.$/);
+    assert.equal((await pageState(page)).table, good.table);
+    await typeInto(page, cell, old);
+    assert.equal(await page.$eval("#curve-msg", (e) => e.textContent), "");
+    assert.equal((await pageState(page)).table, good.table);
+    await page.close();
+  });
+
+  test("the schematic follows F, δL and the directions", async () => {
+    const { page } = await freshPage();
+    // The parts shown, as the desktop's pictures: each visible and painted.
+    const parts = () =>
+      page.$$eval("#schematic [data-part]", (list) =>
+        list.filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.dataset.part).sort(),
+      );
+    const coil = (k, sign) => [`coil${k}`, `current${k}-${sign > 0 ? "right" : "left"}`, `mmf${k}-${sign > 0 ? "up" : "down"}`];
+    const sorted = (...names) => names.flat().sort();
+    assert.deepEqual(await parts(), sorted(coil(1, 1), coil(2, 1), "flux1-down", "flux2-down", "flux3-down", "leg1-plain", "leg2-plain", "leg3-gap"));
+    await typeInto(page, "#mmf2", "0,0");
+    await typeInto(page, "#gap1", "-1");
+    // "-" is no number: the coil of branch 3 stays as it was (none).
+    await typeInto(page, "#mmf3", "-");
+    await page.select("#dir3", "1");
+    assert.deepEqual(await parts(), sorted(coil(1, 1), "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"));
+    await typeInto(page, "#mmf3", "-5");
+    assert.deepEqual(await parts(), sorted(coil(1, 1), coil(3, -1), "flux1-down", "flux2-down", "flux3-up", "leg1-gap", "leg2-plain", "leg3-gap"));
+    await typeInto(page, "#mmf1", "-0,5");
+    await page.select("#dir3", "0");
+    assert.deepEqual(await parts(), sorted(coil(1, -1), coil(3, -1), "flux1-down", "flux2-down", "flux3-down", "leg1-gap", "leg2-plain", "leg3-gap"));
+    await page.close();
+  });
+});
+
+describe("curve files", () => {
+  test("a save writes the desktop's bytes, and a load of the desktop's file gives its numbers", async () => {
+    const { page } = await freshPage();
+    const folder = await downloadsTo(page);
+    for (const steel of STEELS) {
+      await chooseSteel(page, steel);
+      await page.click("#save-kns");
+      const saved = await downloaded(folder, "кривая.kns");
+      assert.deepEqual(saved, readFileSync(join(CURVES, `steel-${steel}.kns`)), steel);
+      rmSync(join(folder, "кривая.kns"));
+    }
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+    const input = await page.$("#kns-file");
+    await input.uploadFile(join(CURVES, "steel-1411.kns"));
+    await page.waitForFunction(() => document.querySelectorAll("#curve-table tbody tr").length === 13);
+    const shown = await pageState(page);
+    assert.equal(shown.table, expectedTable(solve(["--steel", "1411"]), shown.separator));
+    await page.click("#save-kns");
+    assert.deepEqual(await downloaded(folder, "кривая.kns"), readFileSync(join(CURVES, "steel-1411.kns")));
+    await page.close();
+  });
+
+  test("a bad file is refused with the desktop's reason and changes nothing", async () => {
+    const { page } = await freshPage();
+    const good = readFileSync(join(CURVES, "steel-1211.kns"));
+    const badCount = Buffer.from(good);
+    badCount.writeInt32LE(99, 0);
+    const infinite = Buffer.from(good);
+    infinite.writeDoubleLE(Infinity, 8 + 8 * (13 + 2));
+    const cases = [
+      ["empty.kns", Buffer.alloc(0), "файл пуст"],
+      ["short.kns", good.subarray(0, 100), "файл слишком короткий: его длина — 100, а запись кривой занимает 664 байта"],
+      ["count.kns", badCount, "это не файл кривой намагничивания: число точек в нём записано как 99, а в файле кривой оно от 0 до 20"],
+      ["inf.kns", infinite, "значение H в столбце 3 таблицы равно INF, а допустимы только конечные числа"],
+    ];
+    const before = await pageState(page);
+    const cells = () => page.$$eval("#curve-table input", (list) => list.map((e) => e.value));
+    const cellsBefore = await cells();
+    for (const [name, bytes, reason] of cases) {
+      const path = join(scratch, name);
+      writeFileSync(path, bytes);
+      await (await page.$("#kns-file")).uploadFile(path);
+      const expected = `Не удалось загрузить кривую намагничивания из файла «${name}»: ${reason}.`;
+      await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, expected);
+      assert.deepEqual(await cells(), cellsBefore, name);
+      assert.equal((await pageState(page)).table, before.table, name);
+    }
+    await page.close();
+  });
+});
+
+describe("chart", () => {
+  test("a rectangle zooms, the right button pans, a drag up-left and the keys restore", async () => {
+    const { page } = await freshPage();
+    const labels = async () => (await pageState(page)).labels;
+    const box = await (await page.$("#chart")).boundingBox();
+    const at = (fx, fy) => [box.x + box.width * fx, box.y + box.height * fy];
+    const original = await labels();
+    const drag = async (from, to, button = "left") => {
+      await page.mouse.move(...from);
+      await page.mouse.down({ button });
+      await page.mouse.move(...to, { steps: 5 });
+      await page.mouse.up({ button });
+    };
+    await drag(at(0.4, 0.3), at(0.6, 0.6));
+    const zoomed = await labels();
+    assert.notEqual(zoomed, original);
+    await drag(at(0.5, 0.5), at(0.7, 0.5), "right");
+    const panned = await labels();
+    assert.notEqual(panned, zoomed);
+    await drag(at(0.6, 0.6), at(0.4, 0.4));
+    assert.equal(await labels(), original);
+    // The pointer's values in the corner.
+    await page.mouse.move(...at(0.5, 0.5));
+    assert.match(await page.$eval(".chart-readout", (e) => e.textContent), /^X: -?[\d.,]+ {4}Y: -?[\d.,]+$/);
+    // From the keyboard alone.
+    await page.focus("#chart");
+    await page.keyboard.press("+");
+    assert.notEqual(await labels(), original);
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("0");
+    assert.equal(await labels(), original);
+    await page.keyboard.press("+");
+    await page.click("#restore");
+    assert.equal(await labels(), original);
+    await page.close();
+  });
+
+  test("the chart exports as PNG, SVG and the points as CSV", async () => {
+    const { page } = await freshPage();
+    const folder = await downloadsTo(page);
+    const size = await page.$eval("#chart", (e) => [e.clientWidth, e.clientHeight]);
+
+    await page.click("#save-png");
+    const png = await downloaded(folder, "характеристики.png");
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size[0] * 2, size[1] * 2]);
+
+    await page.click("#save-svg");
+    const svg = (await downloaded(folder, "характеристики.svg")).toString("utf8");
+    assert.match(svg, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    assert.ok(svg.includes(">Рабочая точка</text>"));
+    assert.equal((svg.match(/<circle /g) ?? []).length, 4, "the sum's ring and one per branch");
+
+    await page.click("#export-csv");
+    const csv = (await downloaded(folder, "точки.csv")).toString("utf8");
+    assert.ok(csv.endsWith("\r\n") && !/[^\r]\n/.test(csv), "CRLF line ends only");
+    const rows = csv.slice(0, -2).split("\r\n");
+    assert.equal(rows.shift(), 'Ряд,"Um, А","Ф, Тл·см²"');
+    const seriesFile = join(scratch, "series.csv");
+    execFileSync(SOLVE, ["--series", seriesFile]);
+    const names = { phi1: "Ф1(Um)", phi2: "Ф2(Um)", phi3: "Ф3(Um)", sum: "ΣФ(Um)", abscissa: "Ось Um (Ф = 0)", ordinate: "Ось Ф (Um = 0)" };
+    const expected = readFileSync(seriesFile, "utf8").trim().split("\n").slice(1).map((line) => {
+      const [name, x, y] = line.split(",");
+      return [names[name], Number(x), Number(y)];
+    });
+    assert.deepEqual(rows.map((row) => {
+      const [name, x, y] = row.split(",");
+      return [name, Number(x), Number(y)];
+    }), expected);
+    await page.close();
+  });
+});
+
+describe("page", () => {
+  test("on a 360 px phone everything fits the width and the chart and results are shown", async () => {
+    const { page, errors } = await freshPage({ width: 360, height: 740, scale: 2, mobile: true });
+    const fit = await page.evaluate(() => ({
+      scroll: document.documentElement.scrollWidth,
+      chart: document.getElementById("chart").getBoundingClientRect().width,
+      box: document.getElementById("op-box").getBoundingClientRect().width,
+      widest: Math.max(...[...document.querySelectorAll("input, select, button")].map((e) => e.getBoundingClientRect().right)),
+    }));
+    assert.ok(fit.scroll <= 360, `page width ${fit.scroll}`);
+    assert.ok(fit.chart >= 300 && fit.box > 0, JSON.stringify(fit));
+    assert.ok(fit.widest <= 360, `a control reaches ${fit.widest}`);
+    // A pinch zooms on a touch screen.
+    const before = (await pageState(page)).labels;
+    await page.$eval("#chart", (e) => e.scrollIntoView());
+    const box = await (await page.$("#chart")).boundingBox();
+    const session = await page.createCDPSession();
+    const touch = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const cx = box.x + box.width / 2;
+    const cy = box.y + box.height / 2;
+    await touch("touchStart", [{ x: cx - 20, y: cy, id: 1 }, { x: cx + 20, y: cy, id: 2 }]);
+    for (let d = 30; d <= 100; d += 10) await touch("touchMove", [{ x: cx - d, y: cy, id: 1 }, { x: cx + d, y: cy, id: 2 }]);
+    await touch("touchEnd", []);
+    assert.notEqual((await pageState(page)).labels, before);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("the keyboard reaches every entry in order, with a visible focus", async () => {
+    const { page } = await freshPage();
+    const order = [];
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.press("Tab");
+      const focused = await page.evaluate(() => {
+        const e = document.activeElement;
+        return {
+          id: e.id || (e.dataset.row ? e.dataset.row + e.dataset.point : e.tagName),
+          outline: getComputedStyle(e).outlineStyle,
+        };
+      });
+      if (focused.id === "BODY") break; // past the last control
+      assert.notEqual(focused.outline, "none", `focus on ${focused.id} is visible`);
+      order.push(focused.id);
+    }
+    const position = (id) => order.indexOf(id);
+    const expected = ["gap1", "gap2", "gap3", "length1", "mmf3", "dir1", "dir3", "weight1", "weight3", "restore", "copy-results", "chart", "show1", "color4", "steel", "load-kns", "save-kns", "count", "h0", "b0"];
+    for (const id of expected) assert.ok(position(id) >= 0, `${id} reached: ${order.join(" ")}`);
+    for (let i = 1; i < expected.length; i++) assert.ok(position(expected[i - 1]) < position(expected[i]), `${expected[i - 1]} before ${expected[i]}`);
+    // The results box is text a screen reader reads when it changes.
+    assert.deepEqual(await page.$eval("#op-box", (e) => [e.getAttribute("role"), e.getAttribute("aria-live")]), ["status", "polite"]);
+    await page.close();
+  });
+
+  test("no request leaves the page's origin, and a reload offline still computes", async () => {
+    const { page, requests } = await freshPage();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10_000 });
+    const table = (await pageState(page)).table;
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "1", { timeout: 10_000 });
+    await typeInto(page, "#mmf3", "10");
+    assert.notEqual((await pageState(page)).table, table);
+    await page.setOfflineMode(false);
+    const origin = new URL(url).origin;
+    assert.deepEqual(requests.filter((r) => new URL(r).origin !== origin && !r.startsWith("blob:") && !r.startsWith("data:")), []);
+    await page.close();
+  });
+
+  test("the print view is the one-page report", async () => {
+    const { page } = await freshPage();
+    const pdfPath = join(scratch, "report.pdf");
+    await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    await page.pdf({ path: pdfPath, format: "A4", printBackground: true });
+    const info = execFileSync("pdfinfo", [pdfPath], { encoding: "utf8" });
+    assert.match(info, /^Pages:\s+1$/m);
+    const text = execFileSync("pdftotext", ["-layout", pdfPath, "-"], { encoding: "utf8" });
+    const separator = (await pageState(page)).separator;
+    for (const expected of ["Расчёт разветвлённой магнитной цепи", "Исходные данные", "Кривая намагничивания стали",
+      "Вебер-амперные характеристики ветвей", "Рабочая точка", `Um = 78${separator}604 А`, "Все цифры",
+      `78${separator}60402898829685`]) {
+      assert.ok(text.includes(expected), `report holds «${expected}»`);
+    }
+    await page.close();
+  });
+});
