@@ -47,9 +47,17 @@ inline Wide Multiply(std::uint64_t a, std::uint64_t b)
 
 // (high * 2^64 + low) / divisor for high < divisor and a divisor whose top bit
 // is set: the quotient fits 64 bits. Two 64-bit divisions of 32-bit digits
-// (Knuth's algorithm D), as every processor has them.
+// (Knuth's algorithm D), as every processor has them, where the processor
+// has no 128-bit division.
 inline std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder)
 {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(MAGCIRC_SOFT_EXTENDED_HALVES)
+    // x86-64 divides 128 by 64 bits in one instruction; high < divisor keeps
+    // the quotient within 64 bits, so it cannot fault.
+    std::uint64_t quotient = 0;
+    __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor) : "cc");
+    return quotient;
+#else
     constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
     const std::uint64_t divisorHigh = divisor >> 32;
     const std::uint64_t divisorLow = divisor & (kBase - 1);
@@ -75,6 +83,7 @@ inline std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t
     }
     remainder = partial * kBase + lowLow - q0 * divisor;
     return q1 * kBase + q0;
+#endif
 }
 
 }  // namespace soft_extended
