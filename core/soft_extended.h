@@ -16,6 +16,14 @@
 #include <cstdint>
 #include <limits>
 
+// The operations are small and a build runs thousands of them: inlined, they
+// cost a fraction of a call each.
+#if defined(__GNUC__) || defined(__clang__)
+#define MAGCIRC_SOFT_EXTENDED_INLINE [[gnu::always_inline]] inline
+#else
+#define MAGCIRC_SOFT_EXTENDED_INLINE inline
+#endif
+
 namespace magcirc {
 
 namespace soft_extended {
@@ -200,7 +208,7 @@ private:
     static constexpr int kLess = -1, kEqual = 0, kGreater = 1, kUnordered = 2;
 
     // The magnitude of a finite value as the bits of a double.
-    std::uint64_t NarrowedMagnitude() const
+    MAGCIRC_SOFT_EXTENDED_INLINE std::uint64_t NarrowedMagnitude() const
     {
         if (exponent_ > 1023)
             return kDoubleExponentMask;
@@ -227,7 +235,8 @@ private:
     }
 
     // A finite nonzero result (high * 2^64 + low) * 2^scale, rounded to 64 bits.
-    static SoftExtended Round(bool negative, int scale, std::uint64_t high, std::uint64_t low)
+    MAGCIRC_SOFT_EXTENDED_INLINE static SoftExtended Round(bool negative, int scale, std::uint64_t high,
+                                                           std::uint64_t low)
     {
         int shift = 0;
         if (high == 0) {
@@ -284,7 +293,8 @@ private:
         return a;
     }
 
-    static SoftExtended FiniteSum(const SoftExtended& a, const SoftExtended& b, bool bNegative)
+    MAGCIRC_SOFT_EXTENDED_INLINE static SoftExtended FiniteSum(const SoftExtended& a, const SoftExtended& b,
+                                                               bool bNegative)
     {
         const bool aLarger =
             a.exponent_ > b.exponent_ || (a.exponent_ == b.exponent_ && a.significand_ >= b.significand_);
@@ -363,7 +373,7 @@ private:
     bool negative_ = false;
 };
 
-inline SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
+MAGCIRC_SOFT_EXTENDED_INLINE SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
 {
     using Kind = SoftExtended::Kind;
     const bool negative = a.negative_ != b.negative_;
@@ -381,7 +391,7 @@ inline SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
     return SoftExtended::FromParts(Kind::Zero, negative, 0, 0);
 }
 
-inline SoftExtended operator/(const SoftExtended& a, const SoftExtended& b)
+MAGCIRC_SOFT_EXTENDED_INLINE SoftExtended operator/(const SoftExtended& a, const SoftExtended& b)
 {
     using Kind = SoftExtended::Kind;
     const bool negative = a.negative_ != b.negative_;
