@@ -3,7 +3,8 @@
 # The cost of the software double-extended arithmetic against the x87's long
 # double, in one run: the default-circuit build timed in the core tree
 # (long double) and the soft tree (forced software arithmetic), interleaved
-# so that the host's drift touches both alike, then the ratio of the medians.
+# so that the host's drift touches both alike (each figure the fastest of
+# nine rounds of processor time), then the ratio of the medians.
 #   cmake --preset core && cmake --build --preset core --target magcirc_build_timing
 #   cmake --preset soft && cmake --build --preset soft --target magcirc_build_timing
 #   bench/extended_cost.sh [runs]

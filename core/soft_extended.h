@@ -16,6 +16,14 @@
 #include <cstdint>
 #include <limits>
 
+// The operations are small and a build runs thousands of them: inlined, they
+// cost a fraction of a call each.
+#if defined(__GNUC__) || defined(__clang__)
+#define MAGCIRC_SOFT_EXTENDED_INLINE [[gnu::always_inline]] inline
+#else
+#define MAGCIRC_SOFT_EXTENDED_INLINE inline
+#endif
+
 namespace magcirc {
 
 namespace soft_extended {
@@ -47,9 +55,17 @@ inline Wide Multiply(std::uint64_t a, std::uint64_t b)
 
 // (high * 2^64 + low) / divisor for high < divisor and a divisor whose top bit
 // is set: the quotient fits 64 bits. Two 64-bit divisions of 32-bit digits
-// (Knuth's algorithm D), as every processor has them.
+// (Knuth's algorithm D), as every processor has them, where the processor
+// has no 128-bit division.
 inline std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder)
 {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(MAGCIRC_SOFT_EXTENDED_HALVES)
+    // x86-64 divides 128 by 64 bits in one instruction; high < divisor keeps
+    // the quotient within 64 bits, so it cannot fault.
+    std::uint64_t quotient = 0;
+    __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor) : "cc");
+    return quotient;
+#else
     constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
     const std::uint64_t divisorHigh = divisor >> 32;
     const std::uint64_t divisorLow = divisor & (kBase - 1);
@@ -75,6 +91,7 @@ inline std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t
     }
     remainder = partial * kBase + lowLow - q0 * divisor;
     return q1 * kBase + q0;
+#endif
 }
 
 }  // namespace soft_extended
@@ -191,7 +208,7 @@ private:
     static constexpr int kLess = -1, kEqual = 0, kGreater = 1, kUnordered = 2;
 
     // The magnitude of a finite value as the bits of a double.
-    std::uint64_t NarrowedMagnitude() const
+    MAGCIRC_SOFT_EXTENDED_INLINE std::uint64_t NarrowedMagnitude() const
     {
         if (exponent_ > 1023)
             return kDoubleExponentMask;
@@ -218,7 +235,8 @@ private:
     }
 
     // A finite nonzero result (high * 2^64 + low) * 2^scale, rounded to 64 bits.
-    static SoftExtended Round(bool negative, int scale, std::uint64_t high, std::uint64_t low)
+    MAGCIRC_SOFT_EXTENDED_INLINE static SoftExtended Round(bool negative, int scale, std::uint64_t high,
+                                                           std::uint64_t low)
     {
         int shift = 0;
         if (high == 0) {
@@ -275,7 +293,8 @@ private:
         return a;
     }
 
-    static SoftExtended FiniteSum(const SoftExtended& a, const SoftExtended& b, bool bNegative)
+    MAGCIRC_SOFT_EXTENDED_INLINE static SoftExtended FiniteSum(const SoftExtended& a, const SoftExtended& b,
+                                                               bool bNegative)
     {
         const bool aLarger =
             a.exponent_ > b.exponent_ || (a.exponent_ == b.exponent_ && a.significand_ >= b.significand_);
@@ -354,7 +373,7 @@ private:
     bool negative_ = false;
 };
 
-inline SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
+MAGCIRC_SOFT_EXTENDED_INLINE SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
 {
     using Kind = SoftExtended::Kind;
     const bool negative = a.negative_ != b.negative_;
@@ -372,7 +391,7 @@ inline SoftExtended operator*(const SoftExtended& a, const SoftExtended& b)
     return SoftExtended::FromParts(Kind::Zero, negative, 0, 0);
 }
 
-inline SoftExtended operator/(const SoftExtended& a, const SoftExtended& b)
+MAGCIRC_SOFT_EXTENDED_INLINE SoftExtended operator/(const SoftExtended& a, const SoftExtended& b)
 {
     using Kind = SoftExtended::Kind;
     const bool negative = a.negative_ != b.negative_;

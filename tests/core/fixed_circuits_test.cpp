@@ -5,9 +5,9 @@
 // the operating points. The expected transcript is committed beside this
 // file (fixed_circuits.golden.inc) and compiled in, so that a processor
 // without the source tree at hand (Node, qemu) compares it too. After a
-// deliberate change to the calculation, write it anew on x86-64 with
-//   MAGCIRC_WRITE_GOLDEN=tests/core/fixed_circuits.golden.inc build/tests/core/magcirc_core_tests \
-//     --gtest_filter='FixedCircuits.*'
+// deliberate change to the calculation, write it anew on x86-64 by running
+// build/tests/core/magcirc_core_tests --gtest_filter='FixedCircuits.*' with
+// MAGCIRC_WRITE_GOLDEN=tests/core/fixed_circuits.golden.inc in the environment.
 #include <gtest/gtest.h>
 
 #include <array>
