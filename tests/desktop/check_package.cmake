@@ -35,9 +35,9 @@ execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPA
 if(uid STREQUAL "0")
   set(as_root --allow-root)
 endif()
-execute_process(COMMAND ${LINTIAN} ${as_root} --display-info ${packages}
+execute_process(COMMAND ${LINTIAN} ${as_root} --display-info ${packages} ${debug_packages}
                 RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
-message(STATUS "lintian on ${packages}:\n${report}${errors}")
+message(STATUS "lintian on ${packages} ${debug_packages}:\n${report}${errors}")
 if(report MATCHES "(^|\n)[EW]: " OR NOT status EQUAL 0)
   message(FATAL_ERROR "lintian reports errors or warnings")
 endif()
