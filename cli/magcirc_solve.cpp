@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/solve_command.h"
 #include "cli/solve_pictures.h"
@@ -99,21 +100,19 @@ int Run(const QStringList& arguments)
         break;
     }
 
+    CheckOutputFiles(command);
     const CompletedBuild build = Build(command);
     const OperatingPointSolution& solution = build.OperatingPoints();
     const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
-    // Every file is made and its place checked before the first is written.
-    if (!command.chartPath.isEmpty())
-        CheckPictureFile(QStringLiteral("chart"), command.chartPath);
-    if (!command.reportPath.isEmpty())
-        CheckPictureFile(QStringLiteral("report"), command.reportPath);
     const PictureFiles pictures = MakePictureFiles(command, build);
+    std::vector<OutputFile> outputs;
     if (!command.seriesPath.isEmpty())
-        WriteSeriesFile(command.seriesPath, SeriesCsv(build));
+        outputs.push_back({QStringLiteral("series"), command.seriesPath, SeriesCsv(build)});
     if (!command.chartPath.isEmpty())
-        WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
+        outputs.push_back({QStringLiteral("chart"), command.chartPath, pictures.Chart});
     if (!command.reportPath.isEmpty())
-        WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
+        outputs.push_back({QStringLiteral("report"), command.reportPath, pictures.Report});
+    WriteOutputFiles(outputs);
     Print(report, stdout);
     return 0;
 }

@@ -70,9 +70,15 @@ QString Dashed(const QString& name)
     Fail(QStringLiteral("параметр ") + Dashed(option) + QStringLiteral(": ") + message);
 }
 
+// A value as the user gave it, cut when it is very long.
+QString Shown(const QString& text)
+{
+    return QString::fromStdString(ShownValue(text.toStdString()));
+}
+
 QString Quoted(const QString& text)
 {
-    return QStringLiteral("«") + text + QStringLiteral("»");
+    return QStringLiteral("«") + Shown(text) + QStringLiteral("»");
 }
 
 QString Joined(const std::array<double, kBranchCount>& values)
@@ -201,6 +207,16 @@ void ReadChartSize(const QString& text, SolveCommand& command)
     command.chartHeight = height;
 }
 
+// The option an argument names, without its dashes and any "=value";
+// empty for an argument that names none. Single-dash words are options too.
+QString OptionName(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+        return {};
+    const qsizetype dashes = argument.startsWith(QStringLiteral("--")) ? 2 : 1;
+    return argument.mid(dashes).section(QLatin1Char('='), 0, 0);
+}
+
 struct Parser {
     QCommandLineParser parser;
     QStringList valueOptions;
@@ -214,10 +230,9 @@ struct Parser {
         for (const QString& name :
              {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption, kSizeOption, kReportOption})
             AddValue(name);
-        parser.addOption(QCommandLineOption(kJsonOption));
-        parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption}));
-        parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), kVersionOption}));
-        flagOptions << kJsonOption << kHelpOption << kVersionOption;
+        AddFlag({kJsonOption});
+        AddFlag({QStringLiteral("h"), kHelpOption});
+        AddFlag({QStringLiteral("v"), kVersionOption});
     }
 
     void AddValue(const QString& name)
@@ -226,35 +241,89 @@ struct Parser {
         valueOptions << name;
     }
 
+    void AddFlag(const QStringList& names)
+    {
+        parser.addOption(QCommandLineOption(names));
+        flagOptions << names;
+    }
+
+    bool Known(const QString& name) const { return valueOptions.contains(name) || flagOptions.contains(name); }
+
+    // The long name of an option given by any of its names.
+    QString LongName(const QString& name) const
+    {
+        if (name == QLatin1String("h"))
+            return kHelpOption;
+        if (name == QLatin1String("v"))
+            return kVersionOption;
+        return name;
+    }
+
+    // QCommandLineParser takes whatever follows a value option as its value,
+    // the next option included (--gap --json), and reports a missing last
+    // value only in English. An option in the place of a value is a missing
+    // value; so is any word that begins with two dashes, which no number
+    // and hardly a file name does. A negative number (-20,1,1) stays a value.
+    void RefuseMissingValues(const QStringList& arguments) const
+    {
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (argument == QLatin1String("--"))
+                return;
+            const QString name = OptionName(argument);
+            if (!valueOptions.contains(name) || argument.contains(QLatin1Char('=')))
+                continue;
+            const bool last = i + 1 == arguments.size();
+            if (last || arguments[i + 1].startsWith(QStringLiteral("--")) || Known(OptionName(arguments[i + 1])))
+                FailOption(name, QStringLiteral("не указано значение"));
+            ++i;
+        }
+    }
+
+    // Two values of one option would leave the user guessing which counts.
+    void RefuseRepeated() const
+    {
+        QStringList seen;
+        for (const QString& given : parser.optionNames()) {
+            const QString name = LongName(given);
+            if (seen.contains(name))
+                FailOption(name, QStringLiteral("задан несколько раз; укажите его один раз"));
+            seen << name;
+        }
+    }
+
     // QCommandLineParser explains in English; say the same in Russian.
     [[noreturn]] void FailParse(const QStringList& arguments) const
     {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            Fail(QStringLiteral("неизвестный параметр ") + Dashed(unknown.first()) +
+            Fail(QStringLiteral("неизвестный параметр ") + Dashed(Shown(unknown.first())) +
                  QStringLiteral("; список параметров: magcirc-solve --help"));
         }
         for (const QString& argument : arguments.mid(1)) {
-            for (const QString& name : flagOptions) {
-                if (argument.startsWith(Dashed(name) + QLatin1Char('='))) {
-                    FailOption(name, QStringLiteral("этот параметр не принимает значения"));
-                }
-            }
+            const QString name = OptionName(argument);
+            if (flagOptions.contains(name) && argument.contains(QLatin1Char('=')))
+                FailOption(LongName(name), QStringLiteral("этот параметр не принимает значения"));
         }
-        const QString last = arguments.last();
-        for (const QString& name : valueOptions) {
-            if (last == Dashed(name))
-                FailOption(name, QStringLiteral("не указано значение"));
-        }
-        Fail(QStringLiteral("неверная командная строка: ") + parser.errorText());
+        Fail(QStringLiteral("неверная командная строка: ") + Shown(parser.errorText()));
     }
 };
+
+// A file name option's value; an empty name is refused, as no file has one.
+QString FileName(const QCommandLineParser& parser, const QString& option)
+{
+    const QString name = parser.value(option);
+    if (name.isEmpty())
+        FailOption(option, QStringLiteral("не указано имя файла"));
+    return name;
+}
 
 }  // namespace
 
 SolveCommand ParseSolveCommand(const QStringList& arguments)
 {
     Parser p;
+    p.RefuseMissingValues(arguments);
     if (!p.parser.parse(arguments))
         p.FailParse(arguments);
     QCommandLineParser& parser = p.parser;
@@ -262,17 +331,11 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
         Fail(QStringLiteral("лишний аргумент ") + Quoted(parser.positionalArguments().first()) +
              QStringLiteral("; значение пишется после имени параметра, например --gap 0,0,0.1"));
     }
+    p.RefuseRepeated();
 
+    // Every option is checked before any is acted on, --help and --version
+    // included: a mistyped line never passes for a good one.
     SolveCommand command;
-    if (parser.isSet(kHelpOption)) {
-        command.action = Action::Help;
-        return command;
-    }
-    if (parser.isSet(kVersionOption)) {
-        command.action = Action::Version;
-        return command;
-    }
-
     for (const NumericOption& option : kNumericOptions) {
         const QString name = QString::fromLatin1(option.name);
         QStringList texts;
@@ -298,22 +361,17 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
         Fail(QStringLiteral("параметры --curve и --steel исключают друг друга: укажите один из них"));
     }
     if (parser.isSet(kCurveOption)) {
-        ReadCurveFile(parser.value(kCurveOption), command);
+        ReadCurveFile(FileName(parser, kCurveOption), command);
     } else {
         UseSteel(parser.isSet(kSteelOption) ? parser.value(kSteelOption) : QStringLiteral("default"), command);
     }
 
     command.json = parser.isSet(kJsonOption);
-    if (parser.isSet(kSeriesOption)) {
-        command.seriesPath = parser.value(kSeriesOption);
-        if (command.seriesPath.isEmpty())
-            FailOption(kSeriesOption, QStringLiteral("не указано имя файла"));
-    }
+    if (parser.isSet(kSeriesOption))
+        command.seriesPath = FileName(parser, kSeriesOption);
     if (parser.isSet(kChartOption)) {
-        command.chartPath = parser.value(kChartOption);
+        command.chartPath = FileName(parser, kChartOption);
         const QString suffix = QFileInfo(command.chartPath).suffix().toLower();
-        if (command.chartPath.isEmpty())
-            FailOption(kChartOption, QStringLiteral("не указано имя файла"));
         if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
             FailOption(kChartOption, Quoted(command.chartPath) +
                                          QStringLiteral(" — тип рисунка задаётся расширением .png, .svg или .pdf"));
@@ -325,13 +383,16 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
         ReadChartSize(parser.value(kSizeOption), command);
     }
     if (parser.isSet(kReportOption)) {
-        command.reportPath = parser.value(kReportOption);
-        if (command.reportPath.isEmpty())
-            FailOption(kReportOption, QStringLiteral("не указано имя файла"));
+        command.reportPath = FileName(parser, kReportOption);
         if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
             FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
         }
     }
+
+    if (parser.isSet(kHelpOption))
+        command.action = Action::Help;
+    else if (parser.isSet(kVersionOption))
+        command.action = Action::Version;
     return command;
 }
 

@@ -10,8 +10,6 @@
 #include <QSvgGenerator>
 
 #include <array>
-#include <charconv>
-#include <cmath>
 
 #include "chart/ChartModel.h"
 #include "core/error.h"
@@ -137,30 +135,15 @@ PictureTarget ChoosePictureTarget(const QString& chosenName, const QString& chos
     return {chosenName + QLatin1Char('.') + QLatin1String(Info(filtered).Extension), filtered};
 }
 
-QByteArray CsvNumber(double value)
-{
-    return QByteArray::fromStdString(FormatDataNumber(value));
-}
-
-QByteArray CsvField(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
-
 QByteArray PointsCsv(const QString& xHeader, const QString& yHeader, const std::vector<CsvSeries>& series)
 {
-    QByteArray csv = CsvField(QStringLiteral("Ряд")) + ',' + CsvField(xHeader) + ',' + CsvField(yHeader) + "\r\n";
+    std::vector<CsvPointRows> rows;
     for (const CsvSeries& entry : series) {
-        const QByteArray title = CsvField(entry.Title);
+        CsvPointRows& row = rows.emplace_back(CsvPointRows{entry.Title, {}});
         for (int i = 0; i < entry.Series->Count(); ++i)
-            csv +=
-                title + ',' + CsvNumber(entry.Series->XValues[i]) + ',' + CsvNumber(entry.Series->YValues[i]) + "\r\n";
+            row.Points.emplace_back(entry.Series->XValues[i], entry.Series->YValues[i]);
     }
-    return csv;
+    return PointsCsv({QStringLiteral("Ряд"), xHeader, yHeader}, rows);
 }
 
 QString CsvDialogFilter()

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <optional>
 #include <utility>
 
 #include "chart/TChart.h"
@@ -71,8 +74,11 @@ private:
 // The error box of a rebuild raised by a click takes the click's release,
 // and the press reaches the clicked control only once the box is closed: a
 // button would stay drawn pressed, waiting for a release that never comes.
-// The box ended that click, so its press is dropped. The dropper lives until
-// the event loop runs again, and no other press can arrive before that.
+// The box ended that click, so its press is dropped, and only that press
+// (with the double click Qt makes of it, which carries its time stamp). It
+// is the first press to come: Qt moved the focus on its way to the control.
+// The dropper lives until the event loop runs again, and that press can
+// arrive only before then.
 class PressDropper final : public QObject {
 public:
     // Owned by the application, so that it goes with it should the event
@@ -89,9 +95,33 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && !Dropped) {
+            Dropped = mouse->timestamp();
+            return true;
+        }
+        return event->type() == QEvent::MouseButtonDblClick && Dropped == mouse->timestamp();
     }
+
+private:
+    std::optional<quint64> Dropped;
 };
+
+}  // namespace
+
+FocusReasonWatch::FocusReasonWatch(QObject* parent) : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+bool FocusReasonWatch::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        Last = static_cast<const QFocusEvent*>(event)->reason();
+    return false;
+}
+
+namespace {
 
 // A whole curve's effects beyond the store: memo, grid, curve chart and the
 // point-count edit, whose change event then decides on a rebuild.
@@ -191,6 +221,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(ComboBox2, &EditableCombo::Changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox3, &EditableCombo::Changed, this, &TForm1::ComboBox3Change);
     connect(Edit7, &QLineEdit::textChanged, this, &TForm1::Edit7Change);
+    FocusReasons = new FocusReasonWatch(this);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -344,7 +375,10 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
         return;
     GridLentToMenuBar = false;
     // A click moves the focus before its press reaches the control clicked.
-    const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
+    // A button held is not enough to tell: the grid may be left by the
+    // keyboard, or by a column hidden, while the mouse is still down
+    // elsewhere, and then no press is on its way.
+    const bool clicked = FocusReasons->Last == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
     StringGrid1->CommitEditor();
     if (!RebuildCurve() && clicked)
         new PressDropper;
@@ -443,9 +477,15 @@ void TForm1::N11Click()
 {
     Guarded([this] {
         const std::optional<QString> path = Dialogs().OpenFileName(this, magcirc::KnsDialogFilter());
-        if (!path)
-            return;
-        magcirc::ReadKnsFile(*path, CurveFileRecord);
+        if (path)
+            OpenCurveFile(*path);
+    });
+}
+
+void TForm1::OpenCurveFile(const QString& path)
+{
+    Guarded([&] {
+        magcirc::ReadKnsFile(path, CurveFileRecord);
         ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
 }

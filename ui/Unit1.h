@@ -28,6 +28,16 @@
 #include "pictures/schematic_rule.h"
 #include "ui_Unit1.h"
 
+// Why the focus last moved, as the control that took it was told.
+class FocusReasonWatch final : public QObject {
+public:
+    explicit FocusReasonWatch(QObject* parent);
+    Qt::FocusReason Last = Qt::OtherFocusReason;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 
@@ -44,6 +54,10 @@ public:
     // values does. Throws Error, changing nothing, on values with a defect;
     // call it inside Guarded.
     void ApplyCurve(const magcirc::CurveValues& values);
+
+    // Loads the curve file at `path` as the file menu's load does, with its
+    // checks and its message should the file be refused.
+    void OpenCurveFile(const QString& path);
 
     // The controls of one branch: the fields the build reads, the ones the
     // schematic follows (gap, MMF, direction), their labels for the screen
@@ -116,6 +130,7 @@ private:
     // while the keyboard works the menus: the grid counts as left only when
     // the focus then goes on to another control of this window.
     bool GridLentToMenuBar = false;
+    FocusReasonWatch* FocusReasons = nullptr;
 };
 
 extern TForm1* Form1;
