@@ -48,6 +48,7 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   poppler-utils
+  openbox x11-utils
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }

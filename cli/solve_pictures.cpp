@@ -33,7 +33,8 @@ PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder&
     TChart& chart = *window.Chart1;
     if (!command.chartPath.isEmpty()) {
         const PictureTarget target = ChoosePictureTarget(command.chartPath, QString());
-        files.Chart = ChartPicture(chart, QSize(command.chartWidth, command.chartHeight), target.Format);
+        files.Chart = ChartPicture(chart, QSize(command.chartWidth, command.chartHeight), target.Format,
+                                   CharacteristicsChartTitle());
     }
     if (!command.reportPath.isEmpty()) {
         const ReportInput input{command.request, '.', command.curve, QDate::currentDate()};

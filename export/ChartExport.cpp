@@ -44,24 +44,26 @@ void Render(QPaintDevice& device, const TChart& chart, QSize size)
     RenderChart(painter, chart, QRect(QPoint(0, 0), size));
 }
 
-QByteArray PngBytes(const QImage& image)
+QByteArray PngBytes(const QImage& image, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    writer.setText(QStringLiteral("Title"), title);
     if (!writer.write(image))
         throw Error("PNG: " + writer.errorString().toStdString());
     return bytes;
 }
 
-QByteArray SvgBytes(const TChart& chart, QSize size)
+QByteArray SvgBytes(const TChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
+    generator.setTitle(title);
     generator.setResolution(kScreenDpi);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
@@ -69,12 +71,14 @@ QByteArray SvgBytes(const TChart& chart, QSize size)
     return bytes;
 }
 
-QByteArray PdfBytes(const TChart& chart, QSize size)
+QByteArray PdfBytes(const TChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("magcirc"));
     writer.setResolution(kScreenDpi);
     const QSizeF points = QSizeF(size) * 72.0 / kScreenDpi;
     writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -102,19 +106,29 @@ QImage ChartImage(const TChart& chart, QSize size, qreal scale)
     return image;
 }
 
-QByteArray ChartPicture(const TChart& chart, QSize size, PictureFormat format)
+QByteArray ChartPicture(const TChart& chart, QSize size, PictureFormat format, const QString& title)
 {
     switch (format) {
     case PictureFormat::Png:
-        return PngBytes(ChartImage(chart, size, 1.0));
+        return PngBytes(ChartImage(chart, size, 1.0), title);
     case PictureFormat::Png2x:
-        return PngBytes(ChartImage(chart, size, 2.0));
+        return PngBytes(ChartImage(chart, size, 2.0), title);
     case PictureFormat::Svg:
-        return SvgBytes(chart, size);
+        return SvgBytes(chart, size, title);
     case PictureFormat::Pdf:
-        return PdfBytes(chart, size);
+        return PdfBytes(chart, size, title);
     }
     return {};
+}
+
+QString CharacteristicsChartTitle()
+{
+    return QStringLiteral("Вебер-амперные характеристики ветвей");
+}
+
+QString CurveChartTitle()
+{
+    return QStringLiteral("Кривая намагничивания стали");
 }
 
 QString PictureDialogFilter()

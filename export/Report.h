@@ -22,6 +22,9 @@ struct ReportInput {
     char DecimalSeparator = '.';  // the one those texts are written with
     MagnetizationCurve Curve;     // the curve the build used
     QDate Date;
+    // The built-in steel the curve is, as its menu names it ("Сталь 1211");
+    // empty for a curve typed, edited or loaded from a file.
+    QString SteelName;
 };
 
 // The schematic of the main window for these entries: the legs with or

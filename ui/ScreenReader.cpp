@@ -119,12 +119,12 @@ void DescribeBranch(const TForm1::BranchWidgets& w, const BranchExtras& x, int k
     Describe(x.Length, ForBranch("Длина L%1, м", k));
     Describe(x.Section, ForBranch("Сечение S%1, см²", k));
     Describe(w.MmfEdit, ForBranch("МДС F%1, А", k));
-    Describe(w.Direction, ForBranch("Направление потока Ф%1", k));
+    Describe(w.Direction, ForBranch("Направление потока Φ%1", k));
     // The typing goes to the box's line edit, which has the focus then.
-    Describe(w.Direction->lineEdit(), ForBranch("Направление потока Ф%1", k));
+    Describe(w.Direction->lineEdit(), ForBranch("Направление потока Φ%1", k));
     Describe(x.Weight, ForBranch("Коэффициент K%1", k));
     Describe(x.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
-    Describe(x.Colour, ForBranch("Цвет графика Ф%1(Um)", k));
+    Describe(x.Colour, ForBranch("Цвет графика Φ%1(Um)", k));
 
     Describe(w.PlainLeg, ForBranch("Стержень %1 без зазора", k),
              ForBranch("Участок стержня ветви %1 без воздушного зазора: края стержня и средняя линия", k));
@@ -140,10 +140,10 @@ void DescribeBranch(const TForm1::BranchWidgets& w, const BranchExtras& x, int k
              ForBranch("Стрелка МДС F%1 у катушки %1, направленная вверх: F%1 больше нуля", k));
     Describe(w.MmfDown, ForBranch("МДС F%1 вниз", k),
              ForBranch("Стрелка МДС F%1 у катушки %1, направленная вниз: F%1 меньше нуля", k));
-    Describe(w.FluxDown, ForBranch("Поток Ф%1 вниз", k),
-             ForBranch("Стрелка потока Ф%1 на средней линии стержня %1, направленная вниз", k));
-    Describe(w.FluxUp, ForBranch("Поток Ф%1 вверх", k),
-             ForBranch("Стрелка потока Ф%1 на средней линии стержня %1, направленная вверх", k));
+    Describe(w.FluxDown, ForBranch("Поток Φ%1 вниз", k),
+             ForBranch("Стрелка потока Φ%1 на средней линии стержня %1, направленная вниз", k));
+    Describe(w.FluxUp, ForBranch("Поток Φ%1 вверх", k),
+             ForBranch("Стрелка потока Φ%1 на средней линии стержня %1, направленная вверх", k));
 }
 
 }  // namespace
@@ -201,19 +201,19 @@ void DescribeMainWindow(TForm1& f)
              QStringLiteral("Строка H — напряжённость поля, строка B — индукция; столбец 1 — начало координат, "
                             "столбцы со второго — точки кривой"));
     Describe(f.Memo1, QStringLiteral("Журнал расчёта"));
-    Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣФ(Um)"));
+    Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣΦ(Um)"));
 
     Describe(f.Image1, QStringLiteral("Магнитопровод"),
              QStringLiteral("Магнитопровод с двумя окнами: три стержня, ветви 1, 2 и 3, между верхним узлом d и "
-                            "нижним узлом k; средние линии L1, L2, L3 и потоки Ф1, Ф2, Ф3"));
+                            "нижним узлом k; средние линии L1, L2, L3 и потоки Φ1, Φ2, Φ3"));
     Describe(f.Image2, QStringLiteral("Формула суммарной характеристики"),
-             QStringLiteral("ΣФ(Uм) = K1·Ф1(Uм) + K2·Ф2(Uм) + K3·Ф3(Uм)"));
+             QStringLiteral("ΣΦ(Uм) = K1·Φ1(Uм) + K2·Φ2(Uм) + K3·Φ3(Uм)"));
 }
 
 void DescribeCharacteristicsChart(TForm2& window)
 {
     Describe(window.Chart1, QStringLiteral("Графики вебер-амперных характеристик"),
-             QStringLiteral("Характеристики ветвей Ф1(Um), Ф2(Um), Ф3(Um) и их взвешенная сумма ΣФ(Um): поток в "
+             QStringLiteral("Характеристики ветвей Φ1(Um), Φ2(Um), Φ3(Um) и их взвешенная сумма ΣΦ(Um): поток в "
                             "Тл·см² в зависимости от магнитного напряжения Um в А; две линии отмечают оси координат"));
 }
 

@@ -15,6 +15,7 @@
 #include "io/whole_file.h"
 #include "ui/AppLocale.h"
 #include "ui/AutoSize.h"
+#include "ui/BuildKeys.h"
 #include "ui/ErrorReport.h"
 #include "ui/ModalDialogs.h"
 #include "ui/SchematicPictures.h"
@@ -203,6 +204,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // go on from there. The focus stays where it was.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
+    InstallBuildKeys(*this);
 
     FormCreate();
 }
@@ -343,9 +345,14 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     GridLentToMenuBar = false;
     // A click moves the focus before its press reaches the control clicked.
     const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
-    StringGrid1->CommitEditor();
-    if (!RebuildCurve() && clicked)
+    if (!TakeGridIntoCurve() && clicked)
         new PressDropper;
+}
+
+bool TForm1::TakeGridIntoCurve()
+{
+    StringGrid1->CommitEditor();
+    return RebuildCurve();
 }
 
 // ---- The build ---------------------------------------------------------------
@@ -378,7 +385,8 @@ void TForm1::Button1Click()
             magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
         const auto& ticked = request.ticked;
         Form2->SetOperatingPoint(magcirc::SolveOperatingPoint(build), {ticked[0], ticked[1], ticked[2]});
-        LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}};
+        const bool steel = SteelChosen && SteelChosen->Curve == Curve;
+        LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}, steel ? SteelChosen->Name : QString()};
         N15->setEnabled(true);
     });
 }
@@ -447,6 +455,7 @@ void TForm1::N11Click()
         if (!path)
             return;
         magcirc::ReadKnsFile(*path, CurveFileRecord);
+        SteelChosen.reset();
         ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
 }
@@ -454,17 +463,25 @@ void TForm1::N11Click()
 // Each ready-made curve is applied exactly as a curve file holding it would be.
 void TForm1::FillSteelCurvesMenu()
 {
-    const auto add = [this](const magcirc::SteelCurve& steel) {
-        QAction* action = SteelCurvesMenu->addAction(ToQString(std::string(steel.DisplayName)));
-        connect(action, &QAction::triggered, this,
-                [this, steel] { Guarded([&] { ApplyCurve(magcirc::SteelCurveValues(steel)); }); });
+    // The default curve is no steel of its own: the report does not name it.
+    const auto add = [this](const magcirc::SteelCurve& steel, bool named) {
+        const QString name = ToQString(std::string(steel.DisplayName));
+        QAction* action = SteelCurvesMenu->addAction(name);
+        connect(action, &QAction::triggered, this, [this, steel, name, named] {
+            Guarded([&] {
+                SteelChosen.reset();
+                ApplyCurve(magcirc::SteelCurveValues(steel));
+                if (named)
+                    SteelChosen = ChosenSteel{name, Curve};
+            });
+        });
         return action;
     };
-    add(magcirc::SteelCurves().front());
+    add(magcirc::SteelCurves().front(), false);
     SteelCurvesMenu->addSeparator();
     const QString source = ToQString(std::string(magcirc::kSteelCurvesSource));
     for (const magcirc::SteelCurve& steel : magcirc::SteelGrades()) {
-        QAction* action = add(steel);
+        QAction* action = add(steel, true);
         action->setToolTip(source);
         action->setStatusTip(source);
     }

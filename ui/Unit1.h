@@ -44,6 +44,11 @@ public:
     // call it inside Guarded.
     void ApplyCurve(const magcirc::CurveValues& values);
 
+    // What leaving the curve grid does: an open cell editor's text goes into
+    // its cell and the curve is rebuilt from the table. False, after the
+    // error message, when the table does not read.
+    bool TakeGridIntoCurve();
+
     // The controls and pictures of one branch that the schematic rules work
     // on: the gap edit decides the leg, the MMF edit the coil and its
     // arrows, the direction box the flux arrows.
@@ -66,6 +71,14 @@ public:
 
     // What the last successful build read, for the report; none before it.
     std::optional<magcirc::ReportInput> LastBuild;
+
+    // The steel last chosen from the menu with the curve it gave: the
+    // report names the steel while the curve is still that one.
+    struct ChosenSteel {
+        QString Name;
+        magcirc::MagnetizationCurve Curve;
+    };
+    std::optional<ChosenSteel> SteelChosen;
 
 public slots:
     void FormCreate();

@@ -106,7 +106,7 @@ void ScreenReaderTest::fieldsAreNamedWithTheirUnits()
         expected.emplace_back(lengths[i], BranchName("Длина L%1, м", k));
         expected.emplace_back(sections[i], BranchName("Сечение S%1, см²", k));
         expected.emplace_back(mmfs[i], BranchName("МДС F%1, А", k));
-        expected.emplace_back(directions[i], BranchName("Направление потока Ф%1", k));
+        expected.emplace_back(directions[i], BranchName("Направление потока Φ%1", k));
         expected.emplace_back(weights[i], BranchName("Коэффициент K%1", k));
     }
     for (const auto& [widget, name] : expected) {

@@ -6,6 +6,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 
 #include "core/error.h"
 #include "core/number_text.h"
@@ -75,18 +78,38 @@ void UpDown::resizeEvent(QResizeEvent*)
     Down->setGeometry(0, upper, width(), height() - upper);
 }
 
+namespace {
+
+// The edit's number as the point count's and the weights' readers take it:
+// a decimal with the user's separator, or a whole number in any of the
+// integer forms ($1A included); nothing when it is neither.
+std::optional<double> TypedValue(const QString& text)
+{
+    const std::string typed = ToStd(text);
+    try {
+        return magcirc::ParseFloat(typed, DecimalSeparator());
+    } catch (const magcirc::Error&) {
+    }
+    try {
+        return magcirc::ParseInteger(typed);
+    } catch (const magcirc::Error&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void UpDown::Step(int delta)
 {
-    int start = Pos;
-    if (Edit) {
-        try {
-            start = magcirc::ParseInteger(ToStd(Edit->text()));
-        } catch (const magcirc::Error&) {
-            // Not a number: the spinner goes on from its own position.
-        }
-    }
-    start = std::clamp(start, Min, Max);
-    Pos = std::clamp(start + delta, Min, Max);
+    // The typed number is where the user is, whatever the arrows did before;
+    // a fraction lies between two positions, and a step goes to the next one
+    // in its direction.
+    double start = Pos;
+    if (Edit)
+        start = TypedValue(Edit->text()).value_or(start);
+    start = std::clamp(start, double(Min), double(Max));
+    const double whole = delta > 0 ? std::floor(start) : std::ceil(start);
+    Pos = std::clamp(int(whole) + delta, Min, Max);
     if (Edit)
         Edit->setText(ToQString(magcirc::FormatGeneral(Pos, DecimalSeparator())));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Up-down arrows attached to an edit. A click starts from the number the edit
-// shows when it parses as an integer (clamped into the range), otherwise from
-// the spinner's own position, steps by one without wrapping round, and writes
+// shows when it parses (clamped into the range), otherwise from the spinner's
+// own position, steps to the next whole position without wrapping round (from
+// a fraction to the whole number beyond it), and writes
 // the new position into the edit as text, which fires the edit's change
 // handler as typing would. The Up and Down keys in the edit and the mouse
 // wheel over the edit or the arrows step the same way, one step a notch.
