@@ -17,7 +17,7 @@ namespace {
 // Qt names a combo box on Linux by its current text and leaves the field's
 // name to the label relation; the three direction boxes would all be called
 // "Вниз" and the colour pickers "clGreen". Ours are named by what they
-// choose, and their text is their value.
+// choose, and their current item is their value (a colour by its name).
 // Like Qt's own combo box interface, it opens the list on request and has
 // the list among its children, where the screen reader finds the items.
 class NamedComboBox final : public QAccessibleWidget {
@@ -26,8 +26,11 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
-            return Box()->currentText();
+        if (kind == QAccessible::Value) {
+            // A colour by its name, a direction as shown.
+            const QString spoken = Box()->currentData(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? Box()->currentText() : spoken;
+        }
         if (kind == QAccessible::Name && !Box()->accessibleName().isEmpty())
             return Box()->accessibleName();
         return QAccessibleWidget::text(kind);
@@ -74,6 +77,8 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
     if (className == QLatin1String(EditableCombo::staticMetaObject.className()) ||
         className == QLatin1String(ColorPicker::staticMetaObject.className()))
         return new NamedComboBox(static_cast<QComboBox*>(object));
+    if (className == QLatin1String(UpDown::staticMetaObject.className()))
+        return UpDownAccessibleInterface(object);
     return nullptr;
 }
 

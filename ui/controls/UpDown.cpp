@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/UpDown.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -26,6 +28,8 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), Up(new QToolButton(this)), Do
     }
     Up->setArrowType(Qt::UpArrow);
     Down->setArrowType(Qt::DownArrow);
+    Up->setAccessibleName(QStringLiteral("Увеличить на 1"));
+    Down->setAccessibleName(QStringLiteral("Уменьшить на 1"));
     connect(Up, &QToolButton::clicked, this, [this] { StepUp(); });
     connect(Down, &QToolButton::clicked, this, [this] { StepDown(); });
 }
@@ -35,8 +39,14 @@ void UpDown::Attach(QLineEdit* edit)
     if (Edit)
         Edit->removeEventFilter(this);
     Edit = edit;
-    if (Edit)
+    if (Edit) {
         Edit->installEventFilter(this);
+        // Whatever changes the number, typing or a step, changes the value.
+        connect(Edit, &QLineEdit::textChanged, this, [this] {
+            QAccessibleValueChangeEvent event(this, Value());
+            QAccessible::updateAccessibility(&event);
+        });
+    }
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event)
@@ -99,17 +109,63 @@ std::optional<double> TypedValue(const QString& text)
 
 }  // namespace
 
+double UpDown::Value() const
+{
+    return Edit ? TypedValue(Edit->text()).value_or(Pos) : Pos;
+}
+
 void UpDown::Step(int delta)
 {
     // The typed number is where the user is, whatever the arrows did before;
     // a fraction lies between two positions, and a step goes to the next one
     // in its direction.
-    double start = Pos;
-    if (Edit)
-        start = TypedValue(Edit->text()).value_or(start);
-    start = std::clamp(start, double(Min), double(Max));
+    const double start = std::clamp(Value(), double(Min), double(Max));
     const double whole = delta > 0 ? std::floor(start) : std::ceil(start);
     Pos = std::clamp(int(whole) + delta, Min, Max);
     if (Edit)
         Edit->setText(ToQString(magcirc::FormatGeneral(Pos, DecimalSeparator())));
+}
+
+namespace {
+
+class SpinnerInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinnerInterface(UpDown* spinner) : QAccessibleWidget(spinner, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && Spinner()->Buddy() != nullptr)
+            return Spinner()->Buddy()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return Spinner()->Value(); }
+    // A value set from outside is written into the edit as a step writes it.
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (QLineEdit* edit = Spinner()->Buddy()) {
+            const int position = std::clamp(value.toInt(), Spinner()->Minimum(), Spinner()->Maximum());
+            edit->setText(ToQString(magcirc::FormatGeneral(position, DecimalSeparator())));
+        }
+    }
+    QVariant maximumValue() const override { return Spinner()->Maximum(); }
+    QVariant minimumValue() const override { return Spinner()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    UpDown* Spinner() const { return static_cast<UpDown*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* UpDownAccessibleInterface(QObject* object)
+{
+    return new SpinnerInterface(static_cast<UpDown*>(object));
 }

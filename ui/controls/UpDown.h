@@ -9,6 +9,7 @@
 // wheel over the edit or the arrows step the same way, one step a notch.
 #include <QWidget>
 
+class QAccessibleInterface;
 class QLineEdit;
 class QToolButton;
 
@@ -37,6 +38,9 @@ public:
 
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
+    QLineEdit* Buddy() const { return Edit; }
+    // The number a step starts from: the edit's, or the spinner's position.
+    double Value() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,3 +60,8 @@ private:
     // Wheel turn not yet worth a whole step (fine-grained wheels, touchpads).
     int PendingWheel = 0;
 };
+
+// For a screen reader a spinner is a spin box whose value is its edit's
+// number, announced as it changes; its arrows say what they do. Made by the
+// program's accessibility factory for the class name "UpDown".
+QAccessibleInterface* UpDownAccessibleInterface(QObject* object);
