@@ -45,7 +45,7 @@ run_packages=(
 # What the tests, the benchmarks and the sanitized and fuzzing tree add.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   desktop-file-utils appstream dpkg-dev
   poppler-utils
   openbox x11-utils

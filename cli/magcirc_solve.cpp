@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // magcirc-solve: the operating point of the circuit for scripts and teachers,
 // without windows or a display.
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <memory>
@@ -29,18 +29,34 @@ void Print(const QByteArray& bytes, std::FILE* stream)
     std::fflush(stream);
 }
 
+// How far a build got: the abscissa line is drawn once all branch points
+// are computed. Everything else the build hands on comes with its result.
+class AbscissaWatch final : public BuildSink {
+public:
+    bool Reached = false;
+
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries series, double, double) override
+    {
+        Reached = Reached || series == CharacteristicsSeries::AbscissaLine;
+    }
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
 // The numbers were checked when the command line was read, so the build
-// can fail only by overflow; which options fed it shows from how far it
-// got: the abscissa line is drawn once all branch points are computed.
-CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series)
+// can fail only by overflow; which options fed it shows from how far it got.
+CompletedBuild Build(const SolveCommand& command)
 {
+    BranchCharacteristics branches;
+    AbscissaWatch watch;
     try {
-        return BuildCircuit(command.curve, branches, command.request, '.', series);
+        return BuildCircuit(command.curve, branches, command.request, '.', watch);
     } catch (const Error& error) {
         if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
             throw Error(std::string("расчёт не выполнен: ") + error.what());
         }
-        if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
+        if (watch.Reached) {
             throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
         }
         throw Error(
@@ -83,19 +99,17 @@ int Run(const QStringList& arguments)
         break;
     }
 
-    BranchCharacteristics branches;
-    SeriesRecorder series;
-    const CompletedBuild build = Build(command, branches, series);
-    const OperatingPointSolution solution = SolveOperatingPoint(build);
+    const CompletedBuild build = Build(command);
+    const OperatingPointSolution& solution = build.OperatingPoints();
     const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
     // Every file is made and its place checked before the first is written.
     if (!command.chartPath.isEmpty())
         CheckPictureFile(QStringLiteral("chart"), command.chartPath);
     if (!command.reportPath.isEmpty())
         CheckPictureFile(QStringLiteral("report"), command.reportPath);
-    const PictureFiles pictures = MakePictureFiles(command, series, solution);
+    const PictureFiles pictures = MakePictureFiles(command, build);
     if (!command.seriesPath.isEmpty())
-        WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+        WriteSeriesFile(command.seriesPath, SeriesCsv(build));
     if (!command.chartPath.isEmpty())
         WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
     if (!command.reportPath.isEmpty())
@@ -108,14 +122,14 @@ int Run(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    // Only the pictures need the GUI's fonts and widgets; they are painted
-    // offscreen, so no display is needed.
+    // Only the pictures need the GUI's fonts; they are painted offscreen, so
+    // no display is needed.
     std::unique_ptr<QCoreApplication> application;
     if (AsksForPictures(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(KeepSeriousQtMessages);
-        application = std::make_unique<QApplication>(argc, argv);
+        application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -3,43 +3,52 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFont>
+#include <QLocale>
 
-#include "chart/TChart.h"
+#include "chart/ChartModel.h"
+#include "chart/ChartSetup.h"
 #include "core/error.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
 #include "io/whole_file.h"
-#include "ui/Fonts.h"
-#include "ui/Unit2.h"
+#include "pictures/font_families.h"
 
 namespace magcirc::solve {
 
-PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series,
-                              const OperatingPointSolution& solution)
+namespace {
+
+// The note's numbers as the window writes them: with the user's separator
+// where it is one ASCII character, else with a point.
+char UserDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return '.';
+}
+
+}  // namespace
+
+PictureFiles MakePictureFiles(const SolveCommand& command, const CompletedBuild& build)
 {
     PictureFiles files;
     if (command.chartPath.isEmpty() && command.reportPath.isEmpty())
         return files;
-    InstallFontResolution();
-    TForm2 window;
-    for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
-        TLineSeries* target = window.Series(s);
-        target->ClearPoints();
-        for (const auto& [x, y] : series.ChartOrder(s))
-            target->AddPoint(x, y);
-    }
-    const auto& ticked = command.request.ticked;
-    window.SetOperatingPoint(solution, {ticked[0], ticked[1], ticked[2]});
-    TChart& chart = *window.Chart1;
+    ChartModel chart;
+    // The characteristics window's font.
+    chart.Look.Font = WithInstalledFamilies(QFont(QStringLiteral("MS Sans Serif"), 8));
+    FillCharacteristicsSeries(SetUpCharacteristicsChart(chart.Parts()), build);
+    const DrawnSeries& drawn = build.Drawn();
+    chart.Overlay = {OperatingPointMarks(build.OperatingPoints(), {drawn[0], drawn[1], drawn[2]}),
+                     OperatingPointNote(build.OperatingPoints(), UserDecimalSeparator())};
     if (!command.chartPath.isEmpty()) {
         const PictureTarget target = ChoosePictureTarget(command.chartPath, QString());
-        files.Chart = ChartPicture(chart, QSize(command.chartWidth, command.chartHeight), target.Format,
+        files.Chart = ChartPicture(chart.Painted(), QSize(command.chartWidth, command.chartHeight), target.Format,
                                    CharacteristicsChartTitle());
     }
-    if (!command.reportPath.isEmpty()) {
-        const ReportInput input{command.request, '.', command.curve, QDate::currentDate()};
-        files.Report = ReportPdf(input, chart);
-    }
+    if (!command.reportPath.isEmpty())
+        files.Report = ReportPdf(build, QDate::currentDate(), chart.Painted(), QString());
     return files;
 }
 

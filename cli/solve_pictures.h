@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pictures magcirc-solve writes, painted offscreen exactly as the
+// The pictures magcirc-solve writes, painted without a window exactly as the
 // characteristics window paints its chart and as the main window makes its
-// report: the chart is the window's own chart, filled from the build.
+// report: a chart set up as the window sets up its own, filled from the build.
 #include <QByteArray>
 
 #include "cli/solve_command.h"
-#include "cli/solve_report.h"
+#include "core/operating_point.h"
 
 namespace magcirc::solve {
 
@@ -15,11 +15,10 @@ struct PictureFiles {
     QByteArray Report;  // empty unless --report
 };
 
-// Needs a QApplication (any platform, offscreen too).
+// Needs a QGuiApplication (any platform, offscreen too) for the fonts.
 // The chart carries the operating point's marks and results box, as the
 // window shows them after a build.
-PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series,
-                              const OperatingPointSolution& solution);
+PictureFiles MakePictureFiles(const SolveCommand& command, const CompletedBuild& build);
 
 // Throws Error naming the option, the file and the reason when a file
 // cannot even begin to be saved there; checked for every output before the

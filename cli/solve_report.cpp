@@ -92,9 +92,9 @@ QString Quoted(const QString& path)
 
 }  // namespace
 
-SeriesRecorder::Points SeriesRecorder::ChartOrder(CharacteristicsSeries series) const
+SeriesPoints ChartOrder(const SeriesPoints& added)
 {
-    Points points = points_.at(ChartIndex(series));
+    SeriesPoints points = added;
     std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return points;
 }
@@ -150,11 +150,11 @@ QByteArray JsonReport(const OperatingPointSolution& solution)
     return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QByteArray SeriesCsv(const SeriesRecorder& series)
+QByteArray SeriesCsv(const CompletedBuild& build)
 {
     QByteArray csv = "series,Um,flux\n";
     for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
-        for (const auto& [um, flux] : series.ChartOrder(s)) {
+        for (const auto& [um, flux] : ChartOrder(build.Series(s))) {
             csv += QByteArray(kSeriesNames[ChartIndex(s)]) + ',' + CsvNumber(um) + ',' + CsvNumber(flux) + '\n';
         }
     }

@@ -5,39 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
-#include <array>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "cli/solve_command.h"
-#include "core/build.h"
-#include "core/characteristics_series.h"
 #include "core/operating_point.h"
 
 namespace magcirc::solve {
 
-// The six series of the characteristics chart as the build fills them.
-class SeriesRecorder final : public BuildSink {
-public:
-    using Points = std::vector<std::pair<double, double>>;
-
-    void ClearSeries(CharacteristicsSeries series) override { points_.at(ChartIndex(series)).clear(); }
-    void AddPoint(CharacteristicsSeries series, double x, double y) override
-    {
-        points_.at(ChartIndex(series)).emplace_back(x, y);
-    }
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-
-    // Series 1..6 in the order the chart holds them: ascending Um, equal Um
-    // in the order the build added them.
-    Points ChartOrder(CharacteristicsSeries series) const;
-    bool Filled(CharacteristicsSeries series) const { return !points_.at(ChartIndex(series)).empty(); }
-
-private:
-    std::array<Points, kCharacteristicsSeriesCount> points_;
-};
+// A series of the build in the order the chart holds it: ascending Um,
+// equal Um in the order the build added them.
+SeriesPoints ChartOrder(const SeriesPoints& added);
 
 QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution);
 
@@ -47,7 +22,7 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
 QByteArray JsonReport(const OperatingPointSolution& solution);
 
 // "series,Um,flux", then one row per point of series 1..6.
-QByteArray SeriesCsv(const SeriesRecorder& series);
+QByteArray SeriesCsv(const CompletedBuild& build);
 
 // Replaces the file at `path` with `content` as a whole or not at all;
 // throws Error naming --series, the file and the reason.

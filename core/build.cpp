@@ -4,6 +4,7 @@
 #include "core/branch_flux_lookup.h"
 #include "core/extended.h"
 #include "core/number_text.h"
+#include "core/operating_point.h"
 #include "core/summed_characteristic.h"
 
 namespace magcirc {
@@ -18,20 +19,29 @@ constexpr Extended kFluxMargin = 0.5;
 
 }  // namespace
 
-void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, const BuildRequest& request,
-              char decimalSeparator, BuildSink& sink)
+CircuitValue ParseCircuit(const BuildRequest& request, char decimalSeparator)
+{
+    CircuitValue circuit{.Parameters = ParseCircuitParameters(request.fields, decimalSeparator)};
+    for (int k = 0; k < kBranchCount; ++k)
+        circuit.Direction[k] = FluxDirectionFor(request.directionIndex[k]);
+    return circuit;
+}
+
+BuildSeries RunParsedBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+                           const CircuitValue& circuit, const DrawnSeries& drawnSeries, char decimalSeparator,
+                           BuildSink& sink)
 {
     using enum CharacteristicsSeries;
-    const auto drawn = [&](CharacteristicsSeries series) { return request.ticked[ChartIndex(series)]; };
-
-    // The chart empties before any field is read, so a bad field leaves it empty.
-    for (const CharacteristicsSeries series : kAllCharacteristicsSeries)
-        sink.ClearSeries(series);
-
-    const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
+    const auto drawn = [&](CharacteristicsSeries series) { return drawnSeries[ChartIndex(series)]; };
+    BuildSeries result;
+    const auto add = [&](CharacteristicsSeries series, double x, double y) {
+        result.Points[ChartIndex(series)].emplace_back(x, y);
+        sink.AddPoint(series, x, y);
+    };
+    const CircuitParameters& parameters = circuit.Parameters;
 
     for (int k = 0; k < kBranchCount; ++k) {
-        branches.FluxSign[k] = FluxSignFor(request.directionIndex[k]);
+        branches.FluxSign[k] = FluxSignOf(circuit.Direction[k]);
     }
     // Almost every circuit stays far inside the double range; checking each
     // stored value is then wasted work, and one bound spares it.
@@ -46,13 +56,13 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
         for (int k = 0; k < kBranchCount; ++k) {
             const CharacteristicsSeries series = BranchSeries(k);
             if (drawn(series))
-                sink.AddPoint(series, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
+                add(series, branches.BranchUm[k][i], branches.BranchFlux[k][i]);
         }
     }
 
     const double umExtent = ComputeUmExtent(branches, last);
-    sink.AddPoint(AbscissaLine, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
-    sink.AddPoint(AbscissaLine, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
+    add(AbscissaLine, NarrowToDouble(-static_cast<Extended>(umExtent) - kUmMargin), 0);
+    add(AbscissaLine, NarrowToDouble(static_cast<Extended>(umExtent) + kUmMargin), 0);
 
     // One lookup serves the walk and the probes: it notes once per build
     // which tables never fall.
@@ -60,15 +70,15 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     double fluxExtent = ComputeFluxExtent(branches, last);
     const auto onSummedPoint = [&](const SummedPoint& point) {
         if (drawn(Sum))
-            sink.AddPoint(Sum, point.Um, point.SummedFlux);
+            add(Sum, point.Um, point.SummedFlux);
     };
     fluxExtent = inRange
                      ? BuildSummedCharacteristic<RangeCheck::KnownInRange>(branches, lookup, last, parameters.Weight,
                                                                            fluxExtent, onSummedPoint)
                      : BuildSummedCharacteristic(branches, lookup, last, parameters.Weight, fluxExtent, onSummedPoint);
 
-    sink.AddPoint(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
-    sink.AddPoint(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
+    add(OrdinateLine, 0, NarrowToDouble(-(static_cast<Extended>(fluxExtent) + kFluxMargin)));
+    add(OrdinateLine, 0, NarrowToDouble(static_cast<Extended>(fluxExtent) + kFluxMargin));
 
     NumberBuffer text;
     for (const double probe : kProbeVoltages) {
@@ -76,6 +86,15 @@ void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, 
     }
 
     sink.ShowChart();
+    result.UmExtent = umExtent;
+    result.FluxExtent = fluxExtent;
+    return result;
+}
+
+void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, const BuildRequest& request,
+              char decimalSeparator, BuildSink& sink)
+{
+    BuildCircuit(curve, branches, request, decimalSeparator, sink);
 }
 
 }  // namespace magcirc

@@ -10,13 +10,37 @@
 
 namespace magcirc {
 
+namespace {
+
+void ClearAllSeries(BuildSink& sink)
+{
+    for (const CharacteristicsSeries series : kAllCharacteristicsSeries)
+        sink.ClearSeries(series);
+}
+
+}  // namespace
+
+CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+                            const CircuitValue& circuit, const DrawnSeries& drawn, char decimalSeparator,
+                            BuildSink& sink)
+{
+    ClearAllSeries(sink);
+    BuildSeries series = RunParsedBuild(curve, branches, circuit, drawn, decimalSeparator, sink);
+    CompletedBuild build(circuit, curve, branches, drawn, std::move(series));
+    build.solution_ = SolveOperatingPoint(build);
+    return build;
+}
+
 CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
                             const BuildRequest& request, char decimalSeparator, BuildSink& sink)
 {
-    RunBuild(curve, branches, request, decimalSeparator, sink);
-    // The build has parsed these very texts without error, so this cannot fail.
-    const CircuitParameters parameters = ParseCircuitParameters(request.fields, decimalSeparator);
-    return CompletedBuild(curve, branches, parameters.Weight);
+    // The chart empties before any field is read, so a bad field leaves it empty.
+    ClearAllSeries(sink);
+    const CircuitValue circuit = ParseCircuit(request, decimalSeparator);
+    BuildSeries series = RunParsedBuild(curve, branches, circuit, request.ticked, decimalSeparator, sink);
+    CompletedBuild build(circuit, curve, branches, request.ticked, std::move(series));
+    build.solution_ = SolveOperatingPoint(build);
+    return build;
 }
 
 namespace {

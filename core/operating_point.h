@@ -10,6 +10,7 @@
 // linear between consecutive values of the three tables' Um columns; every
 // root is the zero of one such piece, found without iteration or tolerance.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "core/branch_characteristics.h"
@@ -17,36 +18,6 @@
 #include "core/magnetization_curve.h"
 
 namespace magcirc {
-
-// What a build that ran to its end leaves behind: the curve it used, the
-// branch tables it wrote and the weights it parsed. Only BuildCircuit makes
-// one, so holding one means the build succeeded; a failed build leaves none,
-// hence no operating point.
-class CompletedBuild {
-public:
-    const MagnetizationCurve& Curve() const { return curve_; }
-    const BranchCharacteristics& Branches() const { return branches_; }
-    const std::array<double, kBranchCount>& Weights() const { return weights_; }
-    int LastIndex() const { return curve_.CurveLastIndex; }
-
-private:
-    friend CompletedBuild BuildCircuit(const MagnetizationCurve&, BranchCharacteristics&, const BuildRequest&, char,
-                                       BuildSink&);
-    CompletedBuild(const MagnetizationCurve& curve, const BranchCharacteristics& branches,
-                   const std::array<double, kBranchCount>& weights)
-        : curve_(curve), branches_(branches), weights_(weights)
-    {
-    }
-
-    MagnetizationCurve curve_;
-    BranchCharacteristics branches_;
-    std::array<double, kBranchCount> weights_;
-};
-
-// RunBuild with the same arguments and effects; when it returns, the tables
-// and weights it used. A build that fails throws RunBuild's Error.
-CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
-                            const BuildRequest& request, char decimalSeparator, BuildSink& sink);
 
 // One branch at the operating point. B and H lie at the same position between
 // the two curve points as Um between the branch's two table points; they are
@@ -83,6 +54,57 @@ struct OperatingPointSolution {
 
     bool HasOperatingPoint() const { return !Points.empty() || !ZeroIntervals.empty(); }
 };
+
+// What a build that ran to its end leaves behind, and all that the chart, the
+// results box, "copy results", the CSV, the report and magcirc-solve take
+// from it: the circuit it parsed, the curve it used, the branch tables it
+// wrote, the six series, the extents and the operating points. Only
+// BuildCircuit makes one, so holding one means the build succeeded; a failed
+// build leaves none, hence no operating point.
+class CompletedBuild {
+public:
+    const CircuitValue& Circuit() const { return circuit_; }
+    const MagnetizationCurve& Curve() const { return curve_; }
+    const BranchCharacteristics& Branches() const { return branches_; }
+    const std::array<double, kBranchCount>& Weights() const { return circuit_.Parameters.Weight; }
+    int LastIndex() const { return curve_.CurveLastIndex; }
+    // Which of the three branches and the sum the build drew.
+    const DrawnSeries& Drawn() const { return drawn_; }
+    // A series as the build added its points (empty when not drawn).
+    const SeriesPoints& Series(CharacteristicsSeries series) const { return series_.Points[ChartIndex(series)]; }
+    double UmExtent() const { return series_.UmExtent; }
+    double FluxExtent() const { return series_.FluxExtent; }
+    const OperatingPointSolution& OperatingPoints() const { return solution_; }
+
+private:
+    friend CompletedBuild BuildCircuit(const MagnetizationCurve&, BranchCharacteristics&, const CircuitValue&,
+                                       const DrawnSeries&, char, BuildSink&);
+    friend CompletedBuild BuildCircuit(const MagnetizationCurve&, BranchCharacteristics&, const BuildRequest&, char,
+                                       BuildSink&);
+    CompletedBuild(const CircuitValue& circuit, const MagnetizationCurve& curve, const BranchCharacteristics& branches,
+                   const DrawnSeries& drawn, BuildSeries series)
+        : circuit_(circuit), curve_(curve), branches_(branches), drawn_(drawn), series_(std::move(series))
+    {
+    }
+
+    CircuitValue circuit_;
+    MagnetizationCurve curve_;
+    BranchCharacteristics branches_;
+    DrawnSeries drawn_;
+    BuildSeries series_;
+    OperatingPointSolution solution_;
+};
+
+// RunBuild with the same arguments and effects; when it returns, all it
+// computed. A build that fails throws RunBuild's Error.
+CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+                            const BuildRequest& request, char decimalSeparator, BuildSink& sink);
+
+// The same for a circuit parsed already: the six series are emptied, then
+// built as RunParsedBuild builds them.
+CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristics& branches,
+                            const CircuitValue& circuit, const DrawnSeries& drawn, char decimalSeparator,
+                            BuildSink& sink);
 
 // Every root of g over the tables' range. A zero that g only touches is a
 // root; a stretch where g is zero throughout is an interval; where g steps

@@ -13,7 +13,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "chart/TChart.h"
+#include "chart/ChartModel.h"
 #include "core/error.h"
 #include "core/number_text.h"
 
@@ -38,7 +38,7 @@ const std::array<FormatInfo, 4> kFormats{{
     {PictureFormat::Pdf, "Документ PDF (*.pdf)", "pdf"},
 }};
 
-void Render(QPaintDevice& device, const TChart& chart, QSize size)
+void Render(QPaintDevice& device, const PaintedChart& chart, QSize size)
 {
     QPainter painter(&device);
     RenderChart(painter, chart, QRect(QPoint(0, 0), size));
@@ -56,7 +56,7 @@ QByteArray PngBytes(const QImage& image, const QString& title)
     return bytes;
 }
 
-QByteArray SvgBytes(const TChart& chart, QSize size, const QString& title)
+QByteArray SvgBytes(const PaintedChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -71,7 +71,7 @@ QByteArray SvgBytes(const TChart& chart, QSize size, const QString& title)
     return bytes;
 }
 
-QByteArray PdfBytes(const TChart& chart, QSize size, const QString& title)
+QByteArray PdfBytes(const PaintedChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -97,7 +97,7 @@ const FormatInfo& Info(PictureFormat format)
 
 }  // namespace
 
-QImage ChartImage(const TChart& chart, QSize size, qreal scale)
+QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale)
 {
     QImage image(QSize(qRound(size.width() * scale), qRound(size.height() * scale)), QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -106,7 +106,7 @@ QImage ChartImage(const TChart& chart, QSize size, qreal scale)
     return image;
 }
 
-QByteArray ChartPicture(const TChart& chart, QSize size, PictureFormat format, const QString& title)
+QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format, const QString& title)
 {
     switch (format) {
     case PictureFormat::Png:

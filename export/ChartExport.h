@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class TChart;
+struct PaintedChart;
 class TLineSeries;
 
 namespace magcirc {
@@ -25,12 +25,12 @@ inline constexpr QSize kDefaultChartSize{688, 453};
 
 // The chart painted into an image of size × scale pixels whose device pixel
 // ratio is the scale, so text and lines keep their size and get sharper.
-QImage ChartImage(const TChart& chart, QSize size, qreal scale = 1.0);
+QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale = 1.0);
 
 // The file's bytes for the chart at `size` (screen pixels). The title is
 // the document's own (a PDF's and an SVG's title, a PNG's Title text), which
 // viewers and file managers show in place of the file name.
-QByteArray ChartPicture(const TChart& chart, QSize size, PictureFormat format, const QString& title);
+QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format, const QString& title);
 
 // The titles of the two charts' pictures.
 QString CharacteristicsChartTitle();

@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "chart/TChart.h"
-#include "core/default_circuit.h"
+#include "chart/ChartModel.h"
 #include "core/number_text.h"
 #include "core/operating_point.h"
 #include "core/operating_point_text.h"
 #include "export/ChartExport.h"
-#include "ui/pictures/schematic_catalogue.h"
+#include "pictures/schematic_catalogue.h"
+#include "pictures/schematic_rule.h"
 
 namespace magcirc {
 
@@ -46,14 +46,6 @@ QFont ReportFont(int pixelSize, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-class IgnoringSink final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
 
 // A table whose header cells (the first row, the first column, as asked)
 // are bold and shaded; returns its height.
@@ -90,27 +82,21 @@ qreal PaintHeading(QPainter& painter, qreal x, qreal y, const QString& text)
     return 24;
 }
 
-double Value(const std::string& text, char separator)
+QString DirectionText(FluxDirection direction)
 {
-    return ParseFloat(text, separator);
+    return direction == FluxDirection::Down ? QStringLiteral("вниз") : QStringLiteral("вверх");
 }
 
-QString DirectionText(int index)
+std::vector<QStringList> InputRows(const CircuitValue& circuit)
 {
-    return index == kDirectionDown ? QStringLiteral("вниз") : QStringLiteral("вверх");
-}
-
-std::vector<QStringList> InputRows(const ReportInput& input)
-{
-    const CircuitFieldTexts& f = input.Request.fields;
-    const char s = input.DecimalSeparator;
+    const CircuitParameters& p = circuit.Parameters;
     std::vector<QStringList> rows{{QStringLiteral("Ветвь"), QStringLiteral("δL, мм"), QStringLiteral("L, м"),
                                    QStringLiteral("S, см²"), QStringLiteral("F, А"), QStringLiteral("Поток"),
                                    QStringLiteral("K")}};
     for (int k = 0; k < kBranchCount; ++k) {
-        rows.push_back({QString::number(k + 1), Number(Value(f.GapLength[k], s)), Number(Value(f.SteelLength[k], s)),
-                        Number(Value(f.CrossSection[k], s)), Number(Value(f.Mmf[k], s)),
-                        DirectionText(input.Request.directionIndex[k]), Number(Value(f.Weight[k], s))});
+        rows.push_back({QString::number(k + 1), Number(p.GapLength[k]), Number(p.SteelLength[k]),
+                        Number(p.CrossSection[k]), Number(p.Mmf[k]), DirectionText(circuit.Direction[k]),
+                        Number(p.Weight[k])});
     }
     return rows;
 }
@@ -143,13 +129,6 @@ struct PointSection {
     std::vector<QStringList> Rows;  // with a header row; empty: the heading alone
 };
 
-OperatingPointSolution Solve(const ReportInput& input)
-{
-    BranchCharacteristics branches;
-    IgnoringSink sink;
-    return SolveOperatingPoint(BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink));
-}
-
 // The summary lines are the results box's; below them each point in full
 // precision, for a reader who checks the numbers.
 std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& solution)
@@ -175,78 +154,34 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
     return sections;
 }
 
-bool PictureShown(const SchematicPicture& picture, const BuildRequest& request, char separator)
-{
-    if (picture.branch == 0)
-        return true;
-    const int k = picture.branch - 1;
-    const double gap = Value(request.fields.GapLength[k], separator);
-    const double mmf = Value(request.fields.Mmf[k], separator);
-    switch (picture.image) {
-    case SchematicImage::Core:
-        return true;
-    case SchematicImage::Coil1:
-    case SchematicImage::Coil2:
-    case SchematicImage::Coil3:
-        return mmf != 0;
-    case SchematicImage::PlainLeg:
-        return gap == 0;
-    case SchematicImage::GappedLeg:
-        return gap != 0;
-    case SchematicImage::FluxDown:
-        return request.directionIndex[k] == kDirectionDown;
-    case SchematicImage::FluxUp:
-        return request.directionIndex[k] != kDirectionDown;
-    case SchematicImage::CurrentRight:
-    case SchematicImage::MmfUp:
-        return mmf > 0;
-    case SchematicImage::CurrentLeft:
-    case SchematicImage::MmfDown:
-        return mmf < 0;
-    }
-    return false;
-}
-
 }  // namespace
 
-void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest& request, char decimalSeparator)
+void PaintSchematic(QPainter& painter, const QRectF& target, const CircuitValue& circuit)
 {
     const QSizeF group = kSchematicGroupBox.size();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / group.width(), target.height() / group.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(QRectF(QPointF(0, 0), group), Qt::white);
-    for (const SchematicPicture& picture : kSchematicPictures) {
-        if (!PictureShown(picture, request, decimalSeparator))
-            continue;
-        painter.save();
-        painter.setClipRect(picture.box);
-        // The double-density image: the page is printed finer than a screen.
-        painter.drawImage(QRectF(picture.box.topLeft(), QSizeF(picture.naturalSize())),
-                          SchematicImagePicture(picture.image, 2));
-        painter.restore();
-    }
+    // The double-density images: the page is printed finer than a screen.
+    PaintSchematicPictures(painter, SchematicEntriesOf(circuit), 2);
     painter.restore();
 }
 
-QStringList OperatingPointLines(const ReportInput& input)
+QStringList OperatingPointLines(const CompletedBuild& build)
 {
     QStringList lines;
-    for (const std::string& line : OperatingPointBoxLines(Solve(input), kReportSeparator))
+    for (const std::string& line : OperatingPointBoxLines(build.OperatingPoints(), kReportSeparator))
         lines << QString::fromStdString(line);
     return lines;
 }
 
-QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName)
 {
-    // Everything that can fail is computed before the page is begun.
-    const std::vector<QStringList> inputs = InputRows(input);
-    const OperatingPointSolution solution = Solve(input);
-    const std::vector<PointSection> sections = OperatingPointSections(solution);
-    QStringList summary;
-    for (const std::string& line : OperatingPointBoxLines(solution, kReportSeparator))
-        summary << QString::fromStdString(line);
+    const std::vector<QStringList> inputs = InputRows(build.Circuit());
+    const std::vector<PointSection> sections = OperatingPointSections(build.OperatingPoints());
+    const QStringList summary = OperatingPointLines(build);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -266,7 +201,7 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
                      QStringLiteral("Расчёт разветвлённой магнитной цепи"));
     painter.setFont(ReportFont(11));
     painter.drawText(QRectF(left, y, kContentWidth, 28), Qt::AlignRight | Qt::AlignVCenter,
-                     input.Date.toString(QStringLiteral("dd.MM.yyyy")));
+                     date.toString(QStringLiteral("dd.MM.yyyy")));
     y += 32;
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(QPointF(left, y), QPointF(left + kContentWidth, y));
@@ -279,12 +214,12 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
     y += PaintHeading(painter, left, y, QStringLiteral("Исходные данные"));
     y += PaintTable(painter, QPointF(left, y), inputs, {50, 58, 58, 58, 58, 62, leftWidth - 344}) + 14;
     y += PaintHeading(painter, left, y,
-                      input.SteelName.isEmpty() ? QStringLiteral("Кривая намагничивания стали")
-                                                : QStringLiteral("Кривая намагничивания: ") + input.SteelName);
-    y += PaintCurveTable(painter, QPointF(left, y), leftWidth, input.Curve);
+                      steelName.isEmpty() ? QStringLiteral("Кривая намагничивания стали")
+                                          : QStringLiteral("Кривая намагничивания: ") + steelName);
+    y += PaintCurveTable(painter, QPointF(left, y), leftWidth, build.Curve());
     const qreal schematicHeight = schematicWidth * kSchematicGroupBox.height() / kSchematicGroupBox.width();
     const QRectF schematic(left + kContentWidth - schematicWidth, top, schematicWidth, schematicHeight);
-    PaintSchematic(painter, schematic, input.Request, input.DecimalSeparator);
+    PaintSchematic(painter, schematic, build.Circuit());
     painter.setPen(QPen(Qt::black, 0.6));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(schematic);

@@ -8,38 +8,29 @@
 #include <QDate>
 #include <QStringList>
 
-#include "core/build.h"
-#include "core/magnetization_curve.h"
+#include "core/operating_point.h"
 
 class QPainter;
 class QRectF;
-class TChart;
+struct PaintedChart;
 
 namespace magcirc {
 
-struct ReportInput {
-    BuildRequest Request;         // the texts the build read
-    char DecimalSeparator = '.';  // the one those texts are written with
-    MagnetizationCurve Curve;     // the curve the build used
-    QDate Date;
-    // The built-in steel the curve is, as its menu names it ("Сталь 1211");
-    // empty for a curve typed, edited or loaded from a file.
-    QString SteelName;
-};
-
-// The schematic of the main window for these entries: the legs with or
+// The schematic of the main window for a built circuit: the legs with or
 // without gaps, the coils and arrows, the flux arrows, drawn from the
 // picture catalogue into `target` (scaled from the group's 433 × 345).
-// Throws Error when an entry does not read as a number.
-void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest& request, char decimalSeparator);
+void PaintSchematic(QPainter& painter, const QRectF& target, const CircuitValue& circuit);
 
 // The operating point's summary lines on the page: those of the
 // characteristics chart's results box, with a comma.
-QStringList OperatingPointLines(const ReportInput& input);
+QStringList OperatingPointLines(const CompletedBuild& build);
 
-// The whole page as a PDF document. `chart` is painted as it stands (scales,
-// colours, marks). Throws Error when the input does not build.
-QByteArray ReportPdf(const ReportInput& input, const TChart& chart);
+// The whole page as a PDF document, dated `date`. `chart` is painted as it
+// stands (scales, colours, marks). `steelName` names the built-in steel the
+// curve is, as its menu names it ("Сталь 1211"); it is empty for a curve
+// typed, edited or loaded from a file.
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName);
 
 QString ReportDialogFilter();
 // The chosen name with ".pdf" added when it has no extension of its own.

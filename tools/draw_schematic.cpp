@@ -20,7 +20,7 @@
 // exactly, and is one pixel off on the remaining branch. The coils are
 // separate images and drawn each for its own branch.
 
-#include "ui/pictures/schematic_catalogue.h"
+#include "pictures/schematic_catalogue.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,7 +2,7 @@
 #pragma once
 // JPEG compression with libjpeg, for the programs that make JPEG files: the
 // schematic drawing tool, the decoder's tests and the fuzz seed maker. The
-// program itself only decodes (ui/pictures/jpeg_decoder.h).
+// program itself only decodes (pictures/jpeg_decoder.h).
 #include <QByteArray>
 #include <QImage>
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "core/characteristics_series.h"
 #include "io/whole_file.h"
 #include "ui/ErrorReport.h"
@@ -53,7 +54,8 @@ ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames n
     };
     QObject::connect(commands.CopyPicture, &QAction::triggered, &window, [&chart] {
         Guarded([&chart] {
-            QGuiApplication::clipboard()->setImage(magcirc::ChartImage(chart, chart.size(), chart.devicePixelRatioF()));
+            QGuiApplication::clipboard()->setImage(
+                magcirc::ChartImage(PaintedChartOf(chart), chart.size(), chart.devicePixelRatioF()));
         });
     });
     QObject::connect(commands.SavePicture, &QAction::triggered, &window, [&window, &chart, title = names.PictureTitle] {
@@ -64,7 +66,8 @@ ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames n
             if (!name)
                 return;
             const magcirc::PictureTarget target = magcirc::ChoosePictureTarget(*name, chosenFilter);
-            magcirc::SaveWholeFile(target.Path, magcirc::ChartPicture(chart, chart.size(), target.Format, title),
+            magcirc::SaveWholeFile(target.Path,
+                                   magcirc::ChartPicture(PaintedChartOf(chart), chart.size(), target.Format, title),
                                    magcirc::messages::ExportRefused);
         });
     });

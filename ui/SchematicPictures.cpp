@@ -3,9 +3,9 @@
 
 #include <QPainter>
 
+#include "pictures/formula_drawing.h"
+#include "pictures/schematic_catalogue.h"
 #include "ui/controls/PictureBox.h"
-#include "ui/pictures/formula_drawing.h"
-#include "ui/pictures/schematic_catalogue.h"
 
 void ShowSchematicPictures(QWidget& schematicGroup, PictureBox& formula)
 {

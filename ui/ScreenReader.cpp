@@ -8,6 +8,7 @@
 #include <array>
 
 #include "chart/TChart.h"
+#include "pictures/schematic_catalogue.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -82,22 +83,6 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
     return nullptr;
 }
 
-// What a branch has beyond the window's own table of it: the labels that
-// name its fields and the fields no rule of the schematic reads.
-struct BranchExtras {
-    QLabel* GapLabel;
-    QLabel* LengthLabel;
-    FlatEdit* Length;
-    QLabel* SectionLabel;
-    FlatEdit* Section;
-    QLabel* MmfLabel;
-    QLabel* DirectionLabel;
-    QLabel* WeightLabel;
-    FlatEdit* Weight;
-    UpDown* WeightSpinner;
-    ColorPicker* Colour;
-};
-
 // The pattern with the branch number in place of %1 (every %1 of it).
 QString ForBranch(const char* pattern, int branch)
 {
@@ -111,44 +96,64 @@ void Describe(QWidget* widget, const QString& name, const QString& description =
         widget->setAccessibleDescription(description);
 }
 
-void DescribeBranch(const TForm1::BranchWidgets& w, const BranchExtras& x, int k)
+void DescribeBranch(const TForm1::BranchWidgets& w, int k)
 {
-    x.GapLabel->setBuddy(w.GapEdit);
-    x.LengthLabel->setBuddy(x.Length);
-    x.SectionLabel->setBuddy(x.Section);
-    x.MmfLabel->setBuddy(w.MmfEdit);
-    x.DirectionLabel->setBuddy(w.Direction);
-    x.WeightLabel->setBuddy(x.Weight);
+    w.GapLabel->setBuddy(w.GapEdit);
+    w.LengthLabel->setBuddy(w.LengthEdit);
+    w.SectionLabel->setBuddy(w.SectionEdit);
+    w.MmfLabel->setBuddy(w.MmfEdit);
+    w.DirectionLabel->setBuddy(w.Direction);
+    w.WeightLabel->setBuddy(w.WeightEdit);
 
     Describe(w.GapEdit, ForBranch("Воздушный зазор δL%1, мм", k));
-    Describe(x.Length, ForBranch("Длина L%1, м", k));
-    Describe(x.Section, ForBranch("Сечение S%1, см²", k));
+    Describe(w.LengthEdit, ForBranch("Длина L%1, м", k));
+    Describe(w.SectionEdit, ForBranch("Сечение S%1, см²", k));
     Describe(w.MmfEdit, ForBranch("МДС F%1, А", k));
     Describe(w.Direction, ForBranch("Направление потока Φ%1", k));
     // The typing goes to the box's line edit, which has the focus then.
     Describe(w.Direction->lineEdit(), ForBranch("Направление потока Φ%1", k));
-    Describe(x.Weight, ForBranch("Коэффициент K%1", k));
-    Describe(x.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
-    Describe(x.Colour, ForBranch("Цвет графика Φ%1(Um)", k));
+    Describe(w.WeightEdit, ForBranch("Коэффициент K%1", k));
+    Describe(w.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
+    Describe(w.Colour, ForBranch("Цвет графика Φ%1(Um)", k));
+}
 
-    Describe(w.PlainLeg, ForBranch("Стержень %1 без зазора", k),
-             ForBranch("Участок стержня ветви %1 без воздушного зазора: края стержня и средняя линия", k));
-    Describe(w.GappedLeg, ForBranch("Воздушный зазор δL%1", k),
-             ForBranch("Участок стержня ветви %1, разрезанный воздушным зазором", k));
-    Describe(w.Coil, ForBranch("Катушка ветви %1", k),
-             ForBranch("Катушка из трёх витков на стержне ветви %1: ток I%1, МДС F%1, число витков w%1", k));
-    Describe(w.CurrentRight, ForBranch("Ток I%1 к катушке", k),
-             ForBranch("Стрелка тока I%1 вправо по верхнему выводу, к катушке %1: F%1 больше нуля", k));
-    Describe(w.CurrentLeft, ForBranch("Ток I%1 от катушки", k),
-             ForBranch("Стрелка тока I%1 влево по верхнему выводу, от катушки %1: F%1 меньше нуля", k));
-    Describe(w.MmfUp, ForBranch("МДС F%1 вверх", k),
-             ForBranch("Стрелка МДС F%1 у катушки %1, направленная вверх: F%1 больше нуля", k));
-    Describe(w.MmfDown, ForBranch("МДС F%1 вниз", k),
-             ForBranch("Стрелка МДС F%1 у катушки %1, направленная вниз: F%1 меньше нуля", k));
-    Describe(w.FluxDown, ForBranch("Поток Φ%1 вниз", k),
-             ForBranch("Стрелка потока Φ%1 на средней линии стержня %1, направленная вниз", k));
-    Describe(w.FluxUp, ForBranch("Поток Φ%1 вверх", k),
-             ForBranch("Стрелка потока Φ%1 на средней линии стержня %1, направленная вверх", k));
+// A picture of a branch's schematic by what it shows; %1 is the branch.
+struct PictureText {
+    const char* name;
+    const char* description;
+};
+
+PictureText BranchPictureText(magcirc::SchematicImage image)
+{
+    using enum magcirc::SchematicImage;
+    switch (image) {
+    case PlainLeg:
+        return {"Стержень %1 без зазора",
+                "Участок стержня ветви %1 без воздушного зазора: края стержня и средняя линия"};
+    case GappedLeg:
+        return {"Воздушный зазор δL%1", "Участок стержня ветви %1, разрезанный воздушным зазором"};
+    case Coil1:
+    case Coil2:
+    case Coil3:
+        return {"Катушка ветви %1", "Катушка из трёх витков на стержне ветви %1: ток I%1, МДС F%1, число витков w%1"};
+    case CurrentRight:
+        return {"Ток I%1 к катушке", "Стрелка тока I%1 вправо по верхнему выводу, к катушке %1: F%1 больше нуля"};
+    case CurrentLeft:
+        return {"Ток I%1 от катушки", "Стрелка тока I%1 влево по верхнему выводу, от катушки %1: F%1 меньше нуля"};
+    case MmfUp:
+        return {"МДС F%1 вверх", "Стрелка МДС F%1 у катушки %1, направленная вверх: F%1 больше нуля"};
+    case MmfDown:
+        return {"МДС F%1 вниз", "Стрелка МДС F%1 у катушки %1, направленная вниз: F%1 меньше нуля"};
+    case FluxDown:
+        return {"Поток Φ%1 вниз", "Стрелка потока Φ%1 на средней линии стержня %1, направленная вниз"};
+    case FluxUp:
+        return {"Поток Φ%1 вверх", "Стрелка потока Φ%1 на средней линии стержня %1, направленная вверх"};
+    case Core:
+        break;
+    }
+    return {"Магнитопровод",
+            "Магнитопровод с двумя окнами: три стержня, ветви 1, 2 и 3, между верхним узлом d и нижним узлом k; "
+            "средние линии L1, L2, L3 и потоки Φ1, Φ2, Φ3"};
 }
 
 }  // namespace
@@ -160,43 +165,8 @@ void InstallAccessibleInterfaces()
 
 void DescribeMainWindow(TForm1& f)
 {
-    const std::array<BranchExtras, magcirc::kBranchCount> extras{{
-        {.GapLabel = f.Label_dL1,
-         .LengthLabel = f.Label_L1,
-         .Length = f.Edit_L1,
-         .SectionLabel = f.Label_S1,
-         .Section = f.Edit_S1,
-         .MmfLabel = f.Label_F1,
-         .DirectionLabel = f.Label_Flux1,
-         .WeightLabel = f.Label_K1,
-         .Weight = f.Edit1,
-         .WeightSpinner = f.UpDown2,
-         .Colour = f.ColorBox1},
-        {.GapLabel = f.Label_dL2,
-         .LengthLabel = f.Label_L2,
-         .Length = f.Edit_L2,
-         .SectionLabel = f.Label_S2,
-         .Section = f.Edit_S2,
-         .MmfLabel = f.Label_F2,
-         .DirectionLabel = f.Label_Flux2,
-         .WeightLabel = f.Label_K2,
-         .Weight = f.Edit2,
-         .WeightSpinner = f.UpDown3,
-         .Colour = f.ColorBox2},
-        {.GapLabel = f.Label_dL3,
-         .LengthLabel = f.Label_L3,
-         .Length = f.Edit_L3,
-         .SectionLabel = f.Label_S3,
-         .Section = f.Edit_S3,
-         .MmfLabel = f.Label_F3,
-         .DirectionLabel = f.Label_Flux3,
-         .WeightLabel = f.Label_K3,
-         .Weight = f.Edit3,
-         .WeightSpinner = f.UpDown4,
-         .Colour = f.ColorBox3},
-    }};
-    for (std::size_t i = 0; i < extras.size(); ++i)
-        DescribeBranch(f.Branches[i], extras[i], int(i) + 1);
+    for (std::size_t i = 0; i < f.Branches.size(); ++i)
+        DescribeBranch(f.Branches[i], int(i) + 1);
 
     f.Label40->setBuddy(f.Edit7);
     f.Label42->setBuddy(f.StringGrid1);
@@ -208,9 +178,14 @@ void DescribeMainWindow(TForm1& f)
     Describe(f.Memo1, QStringLiteral("Журнал расчёта"));
     Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣΦ(Um)"));
 
-    Describe(f.Image1, QStringLiteral("Магнитопровод"),
-             QStringLiteral("Магнитопровод с двумя окнами: три стержня, ветви 1, 2 и 3, между верхним узлом d и "
-                            "нижним узлом k; средние линии L1, L2, L3 и потоки Φ1, Φ2, Φ3"));
+    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
+        const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
+        const PictureText text = BranchPictureText(picture.image);
+        const auto words = [&picture](const char* pattern) {
+            return picture.branch == 0 ? QString::fromUtf8(pattern) : ForBranch(pattern, picture.branch);
+        };
+        Describe(f.SchematicBoxes[i], words(text.name), words(text.description));
+    }
     Describe(f.Image2, QStringLiteral("Формула суммарной характеристики"),
              QStringLiteral("ΣΦ(Uм) = K1·Φ1(Uм) + K2·Φ2(Uм) + K3·Φ3(Uм)"));
 }

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "core/number_text.h"
 #include "core/operating_point.h"
 #include "core/steel_curves.h"
+#include "export/Report.h"
 #include "io/kns_file.h"
 #include "io/whole_file.h"
 #include "ui/AppLocale.h"
@@ -119,42 +121,54 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setupUi(this);
     Branches = {{
         {.GapEdit = Edit4,
-         .PlainLeg = Image4,
-         .GappedLeg = Image5,
+         .LengthEdit = Edit_L1,
+         .SectionEdit = Edit_S1,
          .MmfEdit = Edit_F1,
-         .Coil = Image3,
-         .CurrentRight = Image18,
-         .CurrentLeft = Image19,
-         .MmfUp = Image20,
-         .MmfDown = Image21,
          .Direction = ComboBox1,
-         .FluxDown = Image12,
-         .FluxUp = Image13},
+         .WeightEdit = Edit1,
+         .WeightSpinner = UpDown2,
+         .Colour = ColorBox1,
+         .GapLabel = Label_dL1,
+         .LengthLabel = Label_L1,
+         .SectionLabel = Label_S1,
+         .MmfLabel = Label_F1,
+         .DirectionLabel = Label_Flux1,
+         .WeightLabel = Label_K1},
         {.GapEdit = Edit5,
-         .PlainLeg = Image6,
-         .GappedLeg = Image7,
+         .LengthEdit = Edit_L2,
+         .SectionEdit = Edit_S2,
          .MmfEdit = Edit_F2,
-         .Coil = Image11,
-         .CurrentRight = Image22,
-         .CurrentLeft = Image23,
-         .MmfUp = Image24,
-         .MmfDown = Image25,
          .Direction = ComboBox2,
-         .FluxDown = Image14,
-         .FluxUp = Image15},
+         .WeightEdit = Edit2,
+         .WeightSpinner = UpDown3,
+         .Colour = ColorBox2,
+         .GapLabel = Label_dL2,
+         .LengthLabel = Label_L2,
+         .SectionLabel = Label_S2,
+         .MmfLabel = Label_F2,
+         .DirectionLabel = Label_Flux2,
+         .WeightLabel = Label_K2},
         {.GapEdit = Edit6,
-         .PlainLeg = Image8,
-         .GappedLeg = Image9,
+         .LengthEdit = Edit_L3,
+         .SectionEdit = Edit_S3,
          .MmfEdit = Edit_F3,
-         .Coil = Image10,
-         .CurrentRight = Image26,
-         .CurrentLeft = Image27,
-         .MmfUp = Image28,
-         .MmfDown = Image29,
          .Direction = ComboBox3,
-         .FluxDown = Image16,
-         .FluxUp = Image17},
+         .WeightEdit = Edit3,
+         .WeightSpinner = UpDown4,
+         .Colour = ColorBox3,
+         .GapLabel = Label_dL3,
+         .LengthLabel = Label_L3,
+         .SectionLabel = Label_S3,
+         .MmfLabel = Label_F3,
+         .DirectionLabel = Label_Flux3,
+         .WeightLabel = Label_K3},
     }};
+    // The specified picture boxes, by their names in the catalogue.
+    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
+        const std::string_view name = magcirc::kSchematicPictures[i].objectName;
+        SchematicBoxes[i] = GroupBox6->findChild<PictureBox*>(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                                              Qt::FindDirectChildrenOnly);
+    }
     FitLabelsToText(this);
     DescribeMainWindow(*this);
     Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
@@ -218,84 +232,77 @@ TForm1::~TForm1()
 
 // ---- The schematic follows the entries -------------------------------------
 
-void TForm1::AirGapRule(const BranchWidgets& branch)
+void TForm1::SchematicRule(int branch, magcirc::SchematicRule rule)
 {
-    const bool gap = ParseField(branch.GapEdit) != 0;
-    branch.PlainLeg->SetVisible(!gap);
-    branch.GappedLeg->SetVisible(gap);
-}
-
-void TForm1::CoilRule(const BranchWidgets& branch)
-{
-    const double mmf = ParseField(branch.MmfEdit);
-    if (mmf == 0) {
-        for (PictureBox* picture : {branch.Coil, branch.CurrentRight, branch.CurrentLeft, branch.MmfUp, branch.MmfDown})
-            picture->SetVisible(false);
+    const BranchWidgets& widgets = Branches[std::size_t(branch)];
+    magcirc::SchematicBranch& shown = SchematicShown[std::size_t(branch)];
+    switch (rule) {
+    case magcirc::SchematicRule::Always:
         return;
+    case magcirc::SchematicRule::Gap:
+        shown.Gap = ParseField(widgets.GapEdit);
+        break;
+    case magcirc::SchematicRule::Mmf:
+        shown.Mmf = ParseField(widgets.MmfEdit);
+        break;
+    case magcirc::SchematicRule::Direction:
+        shown.DirectionIndex = widgets.Direction->ItemIndex();
+        break;
     }
-    branch.Coil->SetVisible(true);
-    const bool positive = mmf > 0;
-    branch.CurrentRight->SetVisible(positive);
-    branch.MmfUp->SetVisible(positive);
-    branch.CurrentLeft->SetVisible(!positive);
-    branch.MmfDown->SetVisible(!positive);
-}
-
-void TForm1::DirectionRule(const BranchWidgets& branch)
-{
-    const bool down = branch.Direction->ItemIndex() == 0;
-    branch.FluxDown->SetVisible(down);
-    branch.FluxUp->SetVisible(!down);
+    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
+        const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
+        if (picture.branch == branch + 1 && magcirc::RuleOf(picture.image) == rule)
+            SchematicBoxes[i]->SetVisible(magcirc::PictureShown(picture.image, shown));
+    }
 }
 
 void TForm1::FormCreate()
 {
     Guarded([this] {
-        for (const BranchWidgets& branch : Branches)
-            AirGapRule(branch);
-        for (const BranchWidgets& branch : Branches)
-            CoilRule(branch);
-        for (const BranchWidgets& branch : Branches)
-            DirectionRule(branch);
+        using enum magcirc::SchematicRule;
+        for (const magcirc::SchematicRule rule : {Gap, Mmf, Direction}) {
+            for (int k = 0; k < magcirc::kBranchCount; ++k)
+                SchematicRule(k, rule);
+        }
         magcirc::StartupFill(Curve, *StringGrid1, DecimalSeparator());
     });
 }
 
 void TForm1::Edit4Change()
 {
-    Guarded([this] { AirGapRule(Branches[0]); });
+    Guarded([this] { SchematicRule(0, magcirc::SchematicRule::Gap); });
 }
 void TForm1::Edit5Change()
 {
-    Guarded([this] { AirGapRule(Branches[1]); });
+    Guarded([this] { SchematicRule(1, magcirc::SchematicRule::Gap); });
 }
 void TForm1::Edit6Change()
 {
-    Guarded([this] { AirGapRule(Branches[2]); });
+    Guarded([this] { SchematicRule(2, magcirc::SchematicRule::Gap); });
 }
 void TForm1::Edit_F1Change()
 {
-    Guarded([this] { CoilRule(Branches[0]); });
+    Guarded([this] { SchematicRule(0, magcirc::SchematicRule::Mmf); });
 }
 void TForm1::Edit_F2Change()
 {
-    Guarded([this] { CoilRule(Branches[1]); });
+    Guarded([this] { SchematicRule(1, magcirc::SchematicRule::Mmf); });
 }
 void TForm1::Edit_F3Change()
 {
-    Guarded([this] { CoilRule(Branches[2]); });
+    Guarded([this] { SchematicRule(2, magcirc::SchematicRule::Mmf); });
 }
 void TForm1::ComboBox1Change()
 {
-    Guarded([this] { DirectionRule(Branches[0]); });
+    Guarded([this] { SchematicRule(0, magcirc::SchematicRule::Direction); });
 }
 void TForm1::ComboBox2Change()
 {
-    Guarded([this] { DirectionRule(Branches[1]); });
+    Guarded([this] { SchematicRule(1, magcirc::SchematicRule::Direction); });
 }
 void TForm1::ComboBox3Change()
 {
-    Guarded([this] { DirectionRule(Branches[2]); });
+    Guarded([this] { SchematicRule(2, magcirc::SchematicRule::Direction); });
 }
 
 // ---- The magnetization curve -------------------------------------------------
@@ -359,16 +366,16 @@ bool TForm1::TakeGridIntoCurve()
 
 magcirc::BuildRequest TForm1::ReadBuildRequest() const
 {
-    const auto texts = [](const QLineEdit* first, const QLineEdit* second, const QLineEdit* third) {
-        return magcirc::PerBranch<std::string>{ToStd(first->text()), ToStd(second->text()), ToStd(third->text())};
-    };
     magcirc::BuildRequest request;
-    request.fields = {.GapLength = texts(Edit4, Edit5, Edit6),
-                      .SteelLength = texts(Edit_L1, Edit_L2, Edit_L3),
-                      .Mmf = texts(Edit_F1, Edit_F2, Edit_F3),
-                      .CrossSection = texts(Edit_S1, Edit_S2, Edit_S3),
-                      .Weight = texts(Edit1, Edit2, Edit3)};
-    request.directionIndex = {ComboBox1->ItemIndex(), ComboBox2->ItemIndex(), ComboBox3->ItemIndex()};
+    for (int k = 0; k < magcirc::kBranchCount; ++k) {
+        const BranchWidgets& branch = Branches[std::size_t(k)];
+        request.fields.GapLength[k] = ToStd(branch.GapEdit->text());
+        request.fields.SteelLength[k] = ToStd(branch.LengthEdit->text());
+        request.fields.Mmf[k] = ToStd(branch.MmfEdit->text());
+        request.fields.CrossSection[k] = ToStd(branch.SectionEdit->text());
+        request.fields.Weight[k] = ToStd(branch.WeightEdit->text());
+        request.directionIndex[k] = branch.Direction->ItemIndex();
+    }
     request.ticked = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked()};
     return request;
 }
@@ -381,12 +388,9 @@ void TForm1::Button1Click()
         Form2->ClearOperatingPoint();
         CharacteristicsSink sink(*Form2, *Memo1);
         const magcirc::BuildRequest request = ReadBuildRequest();
-        const magcirc::CompletedBuild build =
-            magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
-        const auto& ticked = request.ticked;
-        Form2->SetOperatingPoint(magcirc::SolveOperatingPoint(build), {ticked[0], ticked[1], ticked[2]});
-        const bool steel = SteelChosen && SteelChosen->Curve == Curve;
-        LastBuild = magcirc::ReportInput{request, DecimalSeparator(), Curve, {}, steel ? SteelChosen->Name : QString()};
+        LastBuild = magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
+        Form2->SetOperatingPoint(*LastBuild);
+        LastBuildSteel = SteelChosen && SteelChosen->Curve == Curve ? SteelChosen->Name : QString();
         N15->setEnabled(true);
     });
 }
@@ -513,9 +517,9 @@ void TForm1::N15Click()
         const std::optional<QString> path = Dialogs().SaveFileName(this, magcirc::ReportDialogFilter());
         if (!path)
             return;
-        magcirc::ReportInput input = *LastBuild;
-        input.Date = QDate::currentDate();
-        magcirc::SaveWholeFile(magcirc::ReportSaveFileName(*path), magcirc::ReportPdf(input, *Form2->Chart1),
-                               magcirc::messages::ExportRefused);
+        magcirc::SaveWholeFile(
+            magcirc::ReportSaveFileName(*path),
+            magcirc::ReportPdf(*LastBuild, QDate::currentDate(), PaintedChartOf(*Form2->Chart1), LastBuildSteel),
+            magcirc::messages::ExportRefused);
     });
 }

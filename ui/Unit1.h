@@ -23,8 +23,9 @@
 #include "core/branch_characteristics.h"
 #include "core/build.h"
 #include "core/magnetization_curve.h"
-#include "export/Report.h"
+#include "core/operating_point.h"
 #include "io/kns_record.h"
+#include "pictures/schematic_rule.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QMainWindow, public Ui::TForm1 {
@@ -49,36 +50,45 @@ public:
     // error message, when the table does not read.
     bool TakeGridIntoCurve();
 
-    // The controls and pictures of one branch that the schematic rules work
-    // on: the gap edit decides the leg, the MMF edit the coil and its
-    // arrows, the direction box the flux arrows.
+    // The controls of one branch: the fields the build reads, the ones the
+    // schematic follows (gap, MMF, direction), their labels for the screen
+    // reader, the weight's spinner and the colour of the branch's curve.
     struct BranchWidgets {
         FlatEdit* GapEdit;
-        PictureBox* PlainLeg;
-        PictureBox* GappedLeg;
+        FlatEdit* LengthEdit;
+        FlatEdit* SectionEdit;
         FlatEdit* MmfEdit;
-        PictureBox* Coil;
-        PictureBox* CurrentRight;
-        PictureBox* CurrentLeft;
-        PictureBox* MmfUp;
-        PictureBox* MmfDown;
         EditableCombo* Direction;
-        PictureBox* FluxDown;
-        PictureBox* FluxUp;
+        FlatEdit* WeightEdit;
+        UpDown* WeightSpinner;
+        ColorPicker* Colour;
+        QLabel* GapLabel;
+        QLabel* LengthLabel;
+        QLabel* SectionLabel;
+        QLabel* MmfLabel;
+        QLabel* DirectionLabel;
+        QLabel* WeightLabel;
     };
     // Branch k (from 0) at index k.
     std::array<BranchWidgets, magcirc::kBranchCount> Branches;
 
-    // What the last successful build read, for the report; none before it.
-    std::optional<magcirc::ReportInput> LastBuild;
+    // The schematic's picture boxes in the order of the picture catalogue
+    // (kSchematicPictures), and the entries they show now.
+    std::array<PictureBox*, magcirc::kSchematicPictures.size()> SchematicBoxes{};
+    magcirc::SchematicEntries SchematicShown{};
+
+    // The last successful build, for the report; none before it.
+    std::optional<magcirc::CompletedBuild> LastBuild;
 
     // The steel last chosen from the menu with the curve it gave: the
-    // report names the steel while the curve is still that one.
+    // report names the steel while the curve is still that one. The name of
+    // the last build's steel, empty for a curve of no steel.
     struct ChosenSteel {
         QString Name;
         magcirc::MagnetizationCurve Curve;
     };
     std::optional<ChosenSteel> SteelChosen;
+    QString LastBuildSteel;
 
 public slots:
     void FormCreate();
@@ -111,9 +121,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AirGapRule(const BranchWidgets& branch);
-    void CoilRule(const BranchWidgets& branch);
-    void DirectionRule(const BranchWidgets& branch);
+    // Reads the branch's entry that `rule` follows and shows the pictures it
+    // decides; a text that does not read as a number throws, changing nothing.
+    void SchematicRule(int branch, magcirc::SchematicRule rule);
     magcirc::BuildRequest ReadBuildRequest() const;
     bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);

@@ -5,39 +5,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "chart/ChartSetup.h"
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "core/operating_point_text.h"
 #include "ui/AppLocale.h"
 #include "ui/ChartContextMenu.h"
-#include "ui/ChartSetup.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/ErrorReport.h"
 #include "ui/ScreenReader.h"
-#include "ui/Windows.h"
 
 TForm2* Form2 = nullptr;
-
-namespace {
-
-// The value readout sits in the top right corner. Characteristics rise from
-// left to right, so the top left corner is the one they leave free.
-constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
-
-}  // namespace
-
-std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
-                                           const std::array<bool, magcirc::kBranchCount>& shownBranches)
-{
-    std::vector<ChartMark> marks;
-    for (const magcirc::OperatingPoint& point : solution.Points) {
-        marks.push_back(VerticalLineMark(point.Um));
-        marks.push_back(RingMark(point.Um, 0));
-        for (int k = 0; k < magcirc::kBranchCount; ++k) {
-            if (shownBranches[k])
-                marks.push_back(RingMark(point.Um, point.Branch[k].Flux));
-        }
-    }
-    return marks;
-}
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent),
@@ -49,7 +27,8 @@ TForm2::TForm2(QWidget* parent)
     DescribeCharacteristicsChart(*this);
     move(374, 310);
     using enum magcirc::CharacteristicsSeries;
-    const auto series = SetUpCharacteristicsChart(*Chart1);
+    Chart1->Align = alClient;
+    const auto series = SetUpCharacteristicsChart(PartsOf(*Chart1));
     Series1 = series[magcirc::ChartIndex(Branch1)];
     Series2 = series[magcirc::ChartIndex(Branch2)];
     Series3 = series[magcirc::ChartIndex(Branch3)];
@@ -87,11 +66,11 @@ TLineSeries* TForm2::Series(magcirc::CharacteristicsSeries series) const
     return nullptr;
 }
 
-void TForm2::SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
-                               const std::array<bool, magcirc::kBranchCount>& shownBranches)
+void TForm2::SetOperatingPoint(const magcirc::CompletedBuild& build)
 {
-    Solution = solution;
-    ShownBranches = shownBranches;
+    Solution = build.OperatingPoints();
+    const magcirc::DrawnSeries& drawn = build.Drawn();
+    ShownBranches = {drawn[0], drawn[1], drawn[2]};
     CopyResultsAction->setEnabled(true);
     ShowOperatingPoint();
 }
@@ -111,10 +90,7 @@ void TForm2::ShowOperatingPoint()
         return;
     }
     Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
-    QStringList lines;
-    for (const std::string& line : magcirc::OperatingPointBoxLines(*Solution, DecimalSeparator()))
-        lines.append(ToQString(line));
-    Chart1->SetNote({lines, kResultsCorner});
+    Chart1->SetNote(OperatingPointNote(*Solution, DecimalSeparator()));
 }
 
 void TForm2::CopyResults()

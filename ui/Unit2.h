@@ -43,11 +43,9 @@ public:
 
     // Copy, save, export and print the chart.
     ChartCommands Commands;
-    // The solution of the build just drawn; the branches whose curves the
-    // build drew (at index k - 1) get a ring where the operating point lies
-    // on them.
-    void SetOperatingPoint(const magcirc::OperatingPointSolution& solution,
-                           const std::array<bool, magcirc::kBranchCount>& shownBranches);
+    // The operating points of the build just drawn; the branches whose
+    // curves the build drew get a ring where the operating point lies on them.
+    void SetOperatingPoint(const magcirc::CompletedBuild& build);
     // No operating point: before the first build, and after a failed one.
     void ClearOperatingPoint();
     const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
@@ -59,10 +57,5 @@ private:
     std::optional<magcirc::OperatingPointSolution> Solution;
     std::array<bool, magcirc::kBranchCount> ShownBranches{};
 };
-
-// The chart's marks for the solution: per operating point a dotted line at
-// Um, a ring on the sum at (Um, 0) and one on each shown branch at (Um, Φk).
-std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
-                                           const std::array<bool, magcirc::kBranchCount>& shownBranches);
 
 extern TForm2* Form2;

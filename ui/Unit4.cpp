@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit4.h"
 
+#include "chart/ChartSetup.h"
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "ui/ChartContextMenu.h"
-#include "ui/ChartSetup.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/ScreenReader.h"
-#include "ui/Windows.h"
 
 TForm4* Form4 = nullptr;
 
@@ -15,7 +16,8 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     CloseOnEscape(this);
     DescribeCurveChart(*this);
     move(213, 107);
-    Series1 = SetUpCurveChart(*Chart1);
+    Chart1->Align = alClient;
+    Series1 = SetUpCurveChart(PartsOf(*Chart1));
     Commands = AddChartCommands(*this, *Chart1, CurvePointNames());
     AttachChartContextMenu(*this, *Chart1);
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Windows.h"
 
-#include <QShortcut>
-
 #include "ui/Fonts.h"
 #include "ui/ScreenReader.h"
 #include "ui/Unit1.h"
@@ -33,10 +31,4 @@ void DestroyWindows()
     Form2 = nullptr;
     delete Form1;
     Form1 = nullptr;
-}
-
-void CloseOnEscape(QWidget* window)
-{
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }

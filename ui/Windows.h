@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
-
 // The four windows of the run, created once in a fixed order: Form1 (its
 // create handler runs inside), then Form2, Form_About and Form4, hidden.
 // After all exist the curve rebuild runs once, so the curve chart already
@@ -11,7 +9,3 @@ void CreateWindows();
 
 // Destroys the four windows, the last created first.
 void DestroyWindows();
-
-// Escape closes the window, which for every window but the main one only
-// hides it, as Escape closes a dialog.
-void CloseOnEscape(QWidget* window);

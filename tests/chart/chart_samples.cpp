@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_samples.h"
 
+#include "chart/ChartSetup.h"
 #include "chart/TChart.h"
-#include "ui/ChartSetup.h"
+#include "chart/TChartParts.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,8 @@ double FluxAt(const std::vector<std::array<double, 2>>& points, double um)
 
 void ConfigureCharacteristicsChart(TChart& chart)
 {
-    SetUpCharacteristicsChart(chart);
+    chart.Align = alClient;
+    SetUpCharacteristicsChart(PartsOf(chart));
 }
 
 void FillCharacteristics(TChart& chart)
@@ -97,7 +99,8 @@ void FillCharacteristics(TChart& chart)
 
 void ConfigureCurveChart(TChart& chart)
 {
-    SetUpCurveChart(chart);
+    chart.Align = alClient;
+    SetUpCurveChart(PartsOf(chart));
 }
 
 void FillCurve(TChart& chart)

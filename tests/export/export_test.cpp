@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "chart/TChart.h"
+#include "chart/TChartParts.h"
 #include "core/number_text.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
@@ -172,7 +173,7 @@ void ExportTest::svgAndPdfAreVectorPicturesOfTheSameChart()
         QPainter painter(&rendered);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    const QImage png = ChartImage(*Form2->Chart1, size);
+    const QImage png = ChartImage(PaintedChartOf(*Form2->Chart1), size);
     // Anti-aliased text and lines differ at their edges (1.5 % of the
     // pixels here); a wrong scale or a shifted layout differs over far more.
     const int differing = DifferingPixels(rendered, png, 96);
@@ -419,7 +420,7 @@ void ExportTest::reportNamesTheChosenSteel()
     QCOMPARE(Form1->Curve.CurvePointCount, Form1->Edit7->text().toInt());
     const QString steel = reportText(QStringLiteral("steel"));
     QCOMPARE(run.Dialogs.Texts(), QStringList());
-    QCOMPARE(Form1->LastBuild->SteelName, QStringLiteral("Сталь 1211"));
+    QCOMPARE(Form1->LastBuildSteel, QStringLiteral("Сталь 1211"));
     if (steel.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QVERIFY2(steel.contains(QStringLiteral("Кривая намагничивания: Сталь 1211")), qPrintable(steel));
@@ -431,12 +432,12 @@ void ExportTest::reportNamesTheChosenSteel()
     run.Dialogs.Paths.push_back(kns);
     Form1->N11Click();
     QVERIFY(!reportText(QStringLiteral("file")).contains(QStringLiteral("Сталь")));
-    QVERIFY(Form1->LastBuild->SteelName.isEmpty());
+    QVERIFY(Form1->LastBuildSteel.isEmpty());
 
     // Chosen again, then one value of the table changed.
     choose(QStringLiteral("Сталь 1211"));
     Form1->Button1Click();
-    QCOMPARE(Form1->LastBuild->SteelName, QStringLiteral("Сталь 1211"));
+    QCOMPARE(Form1->LastBuildSteel, QStringLiteral("Сталь 1211"));
     Form1->StringGrid1->SetCellText(2, 1, Local(QStringLiteral("0,9")).toStdString());
     Form1->Edit7Change();
     const QString edited = reportText(QStringLiteral("edited"));

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/pictures/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 namespace {
 

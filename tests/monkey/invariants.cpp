@@ -106,21 +106,36 @@ void Monkey::Check()
 
     // The schematic follows each field's last text that was a number.
     // The widget table is the window's own; the rules checked here are not.
-    for (const TForm1::BranchWidgets& branch : f.Branches) {
-        if (branch.PlainLeg->Visible() == branch.GappedLeg->Visible())
+    for (int k = 0; k < magcirc::kBranchCount; ++k) {
+        const TForm1::BranchWidgets& branch = f.Branches[std::size_t(k)];
+        // The branch's picture showing `image` (any coil for a coil).
+        const auto shown = [&f, k](magcirc::SchematicImage image) {
+            const auto coil = [](magcirc::SchematicImage i) {
+                using enum magcirc::SchematicImage;
+                return i == Coil1 || i == Coil2 || i == Coil3;
+            };
+            for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
+                const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
+                if (picture.branch == k + 1 && (picture.image == image || (coil(image) && coil(picture.image))))
+                    return f.SchematicBoxes[i]->Visible();
+            }
+            return false;
+        };
+        using enum magcirc::SchematicImage;
+        const bool plainLeg = shown(PlainLeg);
+        if (plainLeg == shown(GappedLeg))
             Problems << QStringLiteral("%1: plain and gapped leg both %2")
                             .arg(branch.GapEdit->objectName(),
-                                 branch.PlainLeg->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
-        if (const std::optional<double> gap = Parsed(branch.GapEdit); gap && branch.PlainLeg->Visible() != (*gap == 0))
+                                 plainLeg ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        if (const std::optional<double> gap = Parsed(branch.GapEdit); gap && plainLeg != (*gap == 0))
             Problems << QStringLiteral("%1 = \"%2\" but the plain leg is %3")
                             .arg(branch.GapEdit->objectName(), branch.GapEdit->text(),
-                                 branch.PlainLeg->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
-        const bool coil = branch.Coil->Visible();
-        const bool right = branch.CurrentRight->Visible();
-        const bool left = branch.CurrentLeft->Visible();
-        const bool arrowsAgree =
-            coil ? (right != left && branch.MmfUp->Visible() == right && branch.MmfDown->Visible() == left)
-                 : !(right || left || branch.MmfUp->Visible() || branch.MmfDown->Visible());
+                                 plainLeg ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        const bool coil = shown(Coil1);
+        const bool right = shown(CurrentRight);
+        const bool left = shown(CurrentLeft);
+        const bool arrowsAgree = coil ? (right != left && shown(MmfUp) == right && shown(MmfDown) == left)
+                                      : !(right || left || shown(MmfUp) || shown(MmfDown));
         if (!arrowsAgree)
             Problems << QStringLiteral("%1: coil and arrows disagree").arg(branch.MmfEdit->objectName());
         if (const std::optional<double> mmf = Parsed(branch.MmfEdit);
@@ -130,7 +145,7 @@ void Monkey::Check()
                             .arg(coil)
                             .arg(right);
         const bool down = branch.Direction->ItemIndex() == 0;
-        if (branch.FluxDown->Visible() != down || branch.FluxUp->Visible() == down)
+        if (shown(FluxDown) != down || shown(FluxUp) == down)
             Problems << QStringLiteral("%1 has item %2 but the flux arrows disagree")
                             .arg(branch.Direction->objectName())
                             .arg(branch.Direction->ItemIndex());

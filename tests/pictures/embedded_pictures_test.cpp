@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve embedded schematic images, at both densities, and the catalogue
 // of the 28 pictures that show them.
-#include "ui/pictures/schematic_catalogue.h"
+#include "pictures/schematic_catalogue.h"
 
-#include "ui/pictures/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The formula of Image2, drawn at run time. Writes formula.png (natural
-// size) and formula@2x.png into the build tree for review.
-#include "ui/pictures/formula_drawing.h"
+// The formula of Image2, drawn at run time. The build target
+// review_schematic writes it out for looking at it.
+#include "pictures/formula_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +74,6 @@ TEST(FormulaDrawing, ScalesWithTheDevicePixelRatio)
             solid += grey < 60 ? 1 : 0;
         }
     EXPECT_GT(solid * 3, inked) << "blurred: looks enlarged from a bitmap";
-}
-
-TEST(FormulaDrawing, IsWrittenForReview)
-{
-    ASSERT_TRUE(RenderFormula(1.0).save(QStringLiteral(MAGCIRC_REVIEW_DIR "/formula.png")));
-    ASSERT_TRUE(RenderFormula(2.0).save(QStringLiteral(MAGCIRC_REVIEW_DIR "/formula@2x.png")));
 }
 
 }  // namespace

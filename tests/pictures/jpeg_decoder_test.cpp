@@ -5,7 +5,7 @@
 //     cmake -S . -B build-asan -G Ninja -DMAGCIRC_SANITIZE=ON
 //     cmake --build build-asan --target magcirc_jpeg_tests
 //     build-asan/tests/pictures/magcirc_jpeg_tests
-#include "ui/pictures/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 #include "tools/jpeg_writer.h"
 

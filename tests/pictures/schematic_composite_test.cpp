@@ -1,108 +1,126 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schematic as the main window lays it out: the pictures at their boxes
-// in a white 433 x 345 group, later ones over earlier ones, hidden ones left
-// out. Writes the two review composites into the build tree:
-//     schematic_default.png   the default entries
-//     schematic_opposite.png  air gaps everywhere, all coils with negative
-//                             MMF, all fluxes up
-#include "ui/pictures/schematic_catalogue.h"
+// The schematic rule and the composite it paints: which pictures show for a
+// branch's entries, written out here picture by picture, and the line art of
+// the composite closing every leg except at an air gap.
+#include "pictures/schematic_rule.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-#include <QString>
 
 #include <algorithm>
-#include <array>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
-#ifndef MAGCIRC_REVIEW_DIR
-#error "MAGCIRC_REVIEW_DIR must name the directory for the review images"
-#endif
+#include "core/default_circuit.h"
 
 namespace magcirc {
 namespace {
 
-// What the pictures follow, per branch: air gap, magnetomotive force, the
-// direction box's item index (0 down).
-struct Entries {
-    std::array<double, 3> gap;
-    std::array<double, 3> mmf;
-    std::array<int, 3> direction;
+struct RuleCase {
+    const char* name;
+    SchematicBranch entries;
+    // The branch-2 pictures that show, by name; every other one of branch 2 is hidden.
+    std::set<std::string> shown;
 };
 
-const Entries kDefaultEntries{{0, 0, 0.1}, {139.5, 21, 0}, {0, 0, 0}};
-const Entries kOppositeEntries{{0.5, 1, 2}, {-1, -2, -3}, {1, 1, 1}};
-
-bool Shown(const SchematicPicture& picture, const Entries& entries)
+void PrintTo(const RuleCase& c, std::ostream* out)
 {
-    const int k = picture.branch - 1;
-    switch (picture.image) {
-    case SchematicImage::Core:
-        return true;
-    case SchematicImage::Coil1:
-    case SchematicImage::Coil2:
-    case SchematicImage::Coil3:
-        return entries.mmf[k] != 0;
-    case SchematicImage::PlainLeg:
-        return entries.gap[k] == 0;
-    case SchematicImage::GappedLeg:
-        return entries.gap[k] != 0;
-    case SchematicImage::FluxDown:
-        return entries.direction[k] == 0;
-    case SchematicImage::FluxUp:
-        return entries.direction[k] != 0;
-    case SchematicImage::CurrentRight:
-    case SchematicImage::MmfUp:
-        return entries.mmf[k] > 0;
-    case SchematicImage::CurrentLeft:
-    case SchematicImage::MmfDown:
-        return entries.mmf[k] < 0;
-    }
-    return false;
+    *out << c.name;
 }
 
-QImage Compose(const Entries& entries)
+class SchematicRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(SchematicRuleTest, ShowsTheBranchesPicturesForItsEntries)
+{
+    const RuleCase& c = GetParam();
+    SchematicEntries entries{};
+    entries[1] = c.entries;
+    for (const SchematicPicture& picture : kSchematicPictures) {
+        if (picture.branch != 2)
+            continue;
+        const std::string name(picture.objectName);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PictureShown(picture, entries), c.shown.count(name) == 1);
+        EXPECT_EQ(PictureShown(picture.image, c.entries), c.shown.count(name) == 1);
+    }
+}
+
+// Branch 2: Image6 plain leg, Image7 gapped leg, Image11 coil, Image22 current
+// right, Image23 current left, Image24 MMF up, Image25 MMF down, Image14 flux
+// down, Image15 flux up.
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SchematicRuleTest,
+    ::testing::Values(
+        RuleCase{"NoGapNoCoilDown", {0, 0, kDirectionDown}, {"Image6", "Image14"}},
+        RuleCase{"GapPositiveMmfUp", {0.1, 21, kDirectionUp}, {"Image7", "Image11", "Image22", "Image24", "Image15"}},
+        RuleCase{"NegativeGapNegativeMmf",
+                 {-1, -2.5, kDirectionDown},
+                 {"Image7", "Image11", "Image23", "Image25", "Image14"}},
+        RuleCase{"TinyMmfIsACoil", {0, 1e-300, kDirectionDown}, {"Image6", "Image11", "Image22", "Image24", "Image14"}},
+        RuleCase{"NegativeZeroIsNoGapAndNoCoil", {-0.0, -0.0, kDirectionDown}, {"Image6", "Image14"}},
+        // A typed direction text has no item: the arrow points up.
+        RuleCase{"TypedDirectionShowsUp", {0, 0, -1}, {"Image6", "Image15"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SchematicRuleTest, CoreAlwaysShowsAndEachBranchFollowsOnlyItsOwnEntries)
+{
+    SchematicEntries entries{};
+    entries[0] = {1, 5, kDirectionUp};
+    for (const SchematicPicture& picture : kSchematicPictures) {
+        SCOPED_TRACE(std::string(picture.objectName));
+        if (picture.branch == 0) {
+            EXPECT_TRUE(PictureShown(picture, entries));
+            EXPECT_EQ(RuleOf(picture.image), SchematicRule::Always);
+        } else if (picture.branch != 1) {
+            EXPECT_EQ(PictureShown(picture, entries), PictureShown(picture.image, SchematicBranch{}));
+        }
+    }
+}
+
+TEST(SchematicRuleTest, ABuiltCircuitShowsTheDirectionItWasBuiltWith)
+{
+    CircuitValue circuit{.Parameters = kDefaultCircuitParameters};
+    circuit.Direction = {FluxDirection::Up, FluxDirection::Down, FluxDirection::Up};
+    const SchematicEntries entries = SchematicEntriesOf(circuit);
+    EXPECT_EQ(entries[0].DirectionIndex, kDirectionUp);
+    EXPECT_EQ(entries[1].DirectionIndex, kDirectionDown);
+    EXPECT_EQ(entries[2].Gap, 0.1);
+    EXPECT_EQ(entries[0].Mmf, 139.5);
+}
+
+TEST(SchematicRuleTest, DescriptionNamesGapsCoilsAndFluxes)
+{
+    const SchematicEntries entries{{{0, 139.5, kDirectionDown}, {0.5, -2, kDirectionUp}, {0, 0, -1}}};
+    EXPECT_EQ(SchematicDescription(entries).toStdString(),
+              "Схема магнитной цепи; ветвь 1: без зазора, катушка, МДС направлена вверх, поток направлен вниз; "
+              "ветвь 2: с воздушным зазором, катушка, МДС направлена вниз, поток направлен вверх; "
+              "ветвь 3: без зазора, без катушки, поток направлен вверх.");
+}
+
+// The default entries, and the opposite of them everywhere.
+const SchematicEntries kDefaultEntries{{{0, 139.5, 0}, {0, 21, 0}, {0.1, 0, 0}}};
+const SchematicEntries kOppositeEntries{{{0.5, -1, 1}, {1, -2, 1}, {2, -3, 1}}};
+
+QImage Compose(const SchematicEntries& entries)
 {
     QImage group(kSchematicGroupBox.size(), QImage::Format_RGB32);
-    group.fill(Qt::white);
     QPainter painter(&group);
-    for (const SchematicPicture& picture : kSchematicPictures) {
-        if (!Shown(picture, entries))
-            continue;
-        painter.setClipRect(picture.box);  // a picture box cuts what does not fit
-        painter.drawImage(picture.box.topLeft(), SchematicImagePicture(picture.image));
-    }
+    PaintSchematicPictures(painter, entries, 1);
     return group;
 }
 
-struct Review {
-    const char* file;
-    const Entries* entries;
-};
-
-void PrintTo(const Review& review, std::ostream* out)
-{
-    *out << review.file;
-}
-
-class SchematicComposite : public ::testing::TestWithParam<Review> {};
-
-TEST_P(SchematicComposite, IsWrittenForReview)
-{
-    const QImage group = Compose(*GetParam().entries);
-    const QString path = QStringLiteral(MAGCIRC_REVIEW_DIR "/") + QLatin1String(GetParam().file);
-    ASSERT_TRUE(group.save(path)) << path.toStdString();
-}
+class SchematicComposite : public ::testing::TestWithParam<const SchematicEntries*> {};
 
 // The leg pieces and the coils must close the legs the core leaves open:
 // along both edges of every leg there is line art in every row from above the
 // pieces to the flux arrows, except across an air gap where one is shown.
 TEST_P(SchematicComposite, EveryLegIsClosedExceptAtItsAirGap)
 {
-    const Entries& entries = *GetParam().entries;
+    const SchematicEntries& entries = *GetParam();
     const QImage group = Compose(entries);
     const int top = FindSchematicPicture("Image4")->box.top() - 4;
     const int bottom = FindSchematicPicture("Image12")->box.top() + 60;
@@ -120,7 +138,7 @@ TEST_P(SchematicComposite, EveryLegIsClosedExceptAtItsAirGap)
                 longestOpen = std::max(longestOpen, open);
             }
             SCOPED_TRACE("branch " + std::to_string(k + 1) + ", edge at x = " + std::to_string(edge));
-            if (entries.gap[k] == 0)
+            if (entries[k].Gap == 0)
                 EXPECT_EQ(longestOpen, 0);
             else
                 EXPECT_TRUE(longestOpen >= 4 && longestOpen <= 14) << "air gap of " << longestOpen << " rows";
@@ -128,11 +146,9 @@ TEST_P(SchematicComposite, EveryLegIsClosedExceptAtItsAirGap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, SchematicComposite,
-                         ::testing::Values(Review{"schematic_default.png", &kDefaultEntries},
-                                           Review{"schematic_opposite.png", &kOppositeEntries}),
+INSTANTIATE_TEST_SUITE_P(Entries, SchematicComposite, ::testing::Values(&kDefaultEntries, &kOppositeEntries),
                          [](const auto& info) {
-                             return std::string(info.param.entries == &kDefaultEntries ? "Default" : "Opposite");
+                             return std::string(info.param == &kDefaultEntries ? "Default" : "Opposite");
                          });
 
 }  // namespace

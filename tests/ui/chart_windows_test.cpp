@@ -149,9 +149,6 @@ void AddPanel(Properties& p, const TChart& chart)
     p.AddColour(QStringLiteral("Color"), chart.Color, Rgb(255, 255, 255));
     p.AddColour(QStringLiteral("BackWall.Brush.Color"), chart.BackWall.Brush.Color, Rgb(255, 255, 255));
     p.Add(QStringLiteral("BackWall.Brush.Style"), int(chart.BackWall.Brush.Style), int(bsClear));
-    p.Add(QStringLiteral("Title.Visible"), chart.Title.Visible, false);
-    p.Add(QStringLiteral("Legend.Visible"), chart.Legend.Visible, false);
-    p.Add(QStringLiteral("View3D"), chart.View3D, false);
     p.Add(QStringLiteral("AllowZoom"), chart.AllowZoom, true);
     p.Add(QStringLiteral("AllowPanning"), int(chart.AllowPanning), int(pmBoth));
 }
@@ -165,8 +162,6 @@ void ChartWindowsTest::characteristicsChartIsSetUpAsItsLayout()
     Properties p;
     AddPanel(p, chart);
     p.Add(QStringLiteral("BevelWidth"), chart.BevelWidth, 0);
-    p.Add(QStringLiteral("Title.Text"), chart.Title.Text, QStringList{QString()});
-    p.Add(QStringLiteral("Foot.Visible"), chart.Foot.Visible, false);
     p.Add(QStringLiteral("MarginLeft"), chart.MarginLeft, 0);
     p.Add(QStringLiteral("MarginTop"), chart.MarginTop, 0);
     p.Add(QStringLiteral("MarginRight"), chart.MarginRight, 0);
@@ -211,8 +206,6 @@ void ChartWindowsTest::curveChartIsSetUpAsItsLayout()
     p.Add(QStringLiteral("BevelOuter"), int(chart.BevelOuter), int(bvNone));
     p.Add(QStringLiteral("BorderWidth"), chart.BorderWidth, 1);
     // What the layout leaves alone keeps the chart's defaults.
-    p.Add(QStringLiteral("Foot.Visible and empty"), chart.Foot.Visible && chart.Foot.Text.join(QString()).isEmpty(),
-          true);
     p.Add(QStringLiteral("MarginLeft"), chart.MarginLeft, 3);
     p.Add(QStringLiteral("MarginTop"), chart.MarginTop, 4);
     p.Add(QStringLiteral("MarginRight"), chart.MarginRight, 3);

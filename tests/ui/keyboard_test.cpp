@@ -214,7 +214,7 @@ void KeyboardTest::enterInAFieldBuilds()
     if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && field.startsWith(QLatin1String("Edit_F"))) {
         TypeInto(edit, QStringLiteral("-300"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(Form1->LastBuild->Request.fields.Mmf[0], std::string("-300"));
+        QCOMPARE(Form1->LastBuild->Circuit().Parameters.Mmf[0], -300.0);
     }
 }
 
@@ -245,7 +245,7 @@ void KeyboardTest::f5BuildsFromAnywhere()
     QTest::keyClick(Focus(), Qt::Key_F5);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
     QCOMPARE(Form1->Curve.CurveH[11], 25.0);
-    QCOMPARE(Form1->LastBuild->Curve.CurveH[11], 25.0);
+    QCOMPARE(Form1->LastBuild->Curve().CurveH[11], 25.0);
 
     // A cell that does not read: its one message, and the build before stays.
     Form1->activateWindow();

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "chart/ChartSetup.h"
 #include "chart/TChart.h"
 #include "core/number_text.h"
 #include "tests/ui/ProgramFixture.h"

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <algorithm>
 
+#include "pictures/formula_drawing.h"
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/desktop/Desktop.h"
-#include "ui/pictures/formula_drawing.h"
 
 class PictureCacheTest : public QObject {
     Q_OBJECT

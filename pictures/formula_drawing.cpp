@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pictures/formula_drawing.h"
+#include "pictures/formula_drawing.h"
 
 #include <QFont>
 #include <QFontDatabase>

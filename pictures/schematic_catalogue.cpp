@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pictures/schematic_catalogue.h"
+#include "pictures/schematic_catalogue.h"
 
-#include "ui/pictures/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 #include <QFile>
 

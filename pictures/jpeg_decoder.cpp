@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pictures/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 #include <climits>
 #include <csetjmp>

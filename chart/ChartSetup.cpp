@@ -1,33 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ChartSetup.h"
+#include "chart/ChartSetup.h"
 
-#include "chart/TChart.h"
+#include "core/operating_point.h"
+#include "core/operating_point_text.h"
 
 namespace {
 
+// The value readout sits in the top right corner. Characteristics rise from
+// left to right, so the top left corner is the one they leave free.
+constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
+
 // Both axis lines are white on white: the visible axes are the two axis-line
 // series, which cross at the origin wherever it lies in the plot.
-void ConfigureCharacteristicsChart(TChart& chart)
+void ConfigureCharacteristicsChart(const ChartParts& parts)
 {
-    chart.Align = alClient;
+    ChartLook& chart = parts.Look;
     chart.Color = clWhite;
     chart.BevelWidth = 0;
     chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Title.Text = QStringList{QString()};
-    chart.Foot.Visible = false;
-    chart.Legend.Visible = false;
     chart.MarginLeft = 0;
     chart.MarginTop = 0;
     chart.MarginRight = 0;
     chart.MarginBottom = 0;
-    chart.View3D = false;
     chart.ClipPoints = false;
-    chart.TopAxis->Visible = false;
-    chart.TopAxis->Axis.Visible = false;
-    chart.RightAxis->Visible = false;
+    parts.Axis(AxisPosition::Top).Visible = false;
+    parts.Axis(AxisPosition::Top).Axis.Visible = false;
+    parts.Axis(AxisPosition::Right).Visible = false;
 
-    TChartAxis& bottom = *chart.BottomAxis;
+    TChartAxis& bottom = parts.Axis(AxisPosition::Bottom);
     bottom.Axis.Color = clWhite;
     bottom.Axis.Style = psDashDot;
     bottom.Grid.Color = ColorFromPacked(14342874);
@@ -40,7 +40,7 @@ void ConfigureCharacteristicsChart(TChart& chart)
     bottom.MinorTickCount = 4;
     bottom.TicksInner.Visible = false;
 
-    TChartAxis& left = *chart.LeftAxis;
+    TChartAxis& left = parts.Axis(AxisPosition::Left);
     left.Axis.Color = clWhite;
     left.Axis.Width = 1;
     left.Grid.Color = ColorFromPacked(14211288);
@@ -50,7 +50,7 @@ void ConfigureCharacteristicsChart(TChart& chart)
     left.MinorTickCount = 4;
 }
 
-TLineSeries* AddSeries(TChart& chart, const QColor& color)
+TLineSeries* AddSeries(const ChartParts& chart, const QColor& color)
 {
     TLineSeries* series = chart.AddSeries();
     series->SetSeriesColor(color);
@@ -60,7 +60,7 @@ TLineSeries* AddSeries(TChart& chart, const QColor& color)
     return series;
 }
 
-TLineSeries* AddCharacteristic(TChart& chart, const QColor& color, bool inflateMargins)
+TLineSeries* AddCharacteristic(const ChartParts& chart, const QColor& color, bool inflateMargins)
 {
     TLineSeries* series = AddSeries(chart, color);
     series->Pointer.Style = psCross;
@@ -71,7 +71,7 @@ TLineSeries* AddCharacteristic(TChart& chart, const QColor& color, bool inflateM
     return series;
 }
 
-TLineSeries* AddAxisLine(TChart& chart, TSeriesPointerStyle hiddenMarker)
+TLineSeries* AddAxisLine(const ChartParts& chart, TSeriesPointerStyle hiddenMarker)
 {
     TLineSeries* series = AddSeries(chart, ColorFromPacked(4194368));
     series->Pointer.Style = hiddenMarker;
@@ -81,24 +81,21 @@ TLineSeries* AddAxisLine(TChart& chart, TSeriesPointerStyle hiddenMarker)
 
 // Everything not set here keeps the chart's defaults: margins, clipping,
 // axis lines and tick lengths.
-void ConfigureCurveChart(TChart& chart)
+void ConfigureCurveChart(const ChartParts& parts)
 {
-    chart.Align = alClient;
+    ChartLook& chart = parts.Look;
     chart.Color = clWhite;
     chart.BevelOuter = bvNone;
     chart.BorderWidth = 1;
     chart.BackWall.Brush = {clWhite, bsClear};
-    chart.Title.Visible = false;
-    chart.Legend.Visible = false;
-    chart.View3D = false;
 
-    TChartAxis& bottom = *chart.BottomAxis;
+    TChartAxis& bottom = parts.Axis(AxisPosition::Bottom);
     bottom.Grid.Color = clSilver;
     bottom.Grid.Style = psSolid;
     bottom.GridCentered = true;
     bottom.Increment = 1;
 
-    TChartAxis& left = *chart.LeftAxis;
+    TChartAxis& left = parts.Axis(AxisPosition::Left);
     left.Grid.Color = clSilver;
     left.Grid.Style = psSolid;
     left.GridCentered = true;
@@ -108,7 +105,7 @@ void ConfigureCurveChart(TChart& chart)
 
 }  // namespace
 
-std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> SetUpCharacteristicsChart(TChart& chart)
+std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> SetUpCharacteristicsChart(const ChartParts& chart)
 {
     ConfigureCharacteristicsChart(chart);
     std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> series{
@@ -123,7 +120,7 @@ std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount> SetUpCharacterist
     return series;
 }
 
-TLineSeries* SetUpCurveChart(TChart& chart)
+TLineSeries* SetUpCurveChart(const ChartParts& chart)
 {
     ConfigureCurveChart(chart);
     TLineSeries* series = AddSeries(chart, clBlack);
@@ -133,4 +130,38 @@ TLineSeries* SetUpCurveChart(TChart& chart)
     series->Pointer.VertSize = 3;
     series->Pointer.InflateMargins = true;
     return series;
+}
+
+std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
+                                           const std::array<bool, 3>& shownBranches)
+{
+    std::vector<ChartMark> marks;
+    for (const magcirc::OperatingPoint& point : solution.Points) {
+        marks.push_back(VerticalLineMark(point.Um));
+        marks.push_back(RingMark(point.Um, 0));
+        for (int k = 0; k < magcirc::kBranchCount; ++k) {
+            if (shownBranches[k])
+                marks.push_back(RingMark(point.Um, point.Branch[k].Flux));
+        }
+    }
+    return marks;
+}
+
+ChartNote OperatingPointNote(const magcirc::OperatingPointSolution& solution, char decimalSeparator)
+{
+    QStringList lines;
+    for (const std::string& line : magcirc::OperatingPointBoxLines(solution, decimalSeparator))
+        lines.append(QString::fromStdString(line));
+    return {lines, kResultsCorner};
+}
+
+void FillCharacteristicsSeries(const std::array<TLineSeries*, magcirc::kCharacteristicsSeriesCount>& series,
+                               const magcirc::CompletedBuild& build)
+{
+    for (const magcirc::CharacteristicsSeries s : magcirc::kAllCharacteristicsSeries) {
+        TLineSeries& target = *series[magcirc::ChartIndex(s)];
+        target.ClearPoints();
+        for (const auto& [x, y] : build.Series(s))
+            target.AddPoint(x, y);
+    }
 }

@@ -129,4 +129,4 @@ void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
 }
 
 QTEST_MAIN(ScreenshotTest)
-#include "screenshots_test.moc"
+#include "screenshots.moc"

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/ChartModel.h"
+
+#include "chart/ChartPainter.h"
+
+#include <QLocale>
+#include <QPainter>
+
+void RenderChart(QPainter& painter, const PaintedChart& chart, const QRect& target)
+{
+    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
+        *chart.Look, chart.Axes, chart.Series, target.size(), MeasureOn(chart.Look->Font, painter.device())));
+    PaintChart(painter, *chart.Look, chart.Axes, chart.Series, *chart.Overlay, layout, target);
+}
+
+ChartModel::ChartModel()
+    : AxisList{std::make_unique<TChartAxis>(true), std::make_unique<TChartAxis>(true),
+               std::make_unique<TChartAxis>(false), std::make_unique<TChartAxis>(false)}
+{
+    const QLocale locale = QLocale::system();
+    Look.GroupSeparator = locale.groupSeparator();
+    Look.DecimalSeparator = locale.decimalPoint();
+}
+
+TLineSeries* ChartModel::AddSeries()
+{
+    SeriesList.push_back(std::make_unique<TLineSeries>());
+    return SeriesList.back().get();
+}
+
+ChartParts ChartModel::Parts()
+{
+    AxisArray<TChartAxis*> axes;
+    for (const AxisPosition position : AxisPositions)
+        axes[position] = AxisList[position].get();
+    return {Look, axes, [this] { return AddSeries(); }};
+}
+
+PaintedChart ChartModel::Painted() const
+{
+    PaintedChart chart{.Look = &Look, .Overlay = &Overlay};
+    for (const AxisPosition position : AxisPositions)
+        chart.Axes[position] = AxisList[position].get();
+    for (const auto& series : SeriesList)
+        chart.Series.push_back(series.get());
+    return chart;
+}
