@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Puts the schematic's images into the picture boxes of the main window's
-// layout, looked up by object name in the picture catalogue, and the formula
-// drawing into its own box.
+// Decodes the schematic's pictures into its view and puts the formula
+// drawing into its own box, fitted into the part of it the schematic's group
+// leaves in view. Throws JpegDecodeError should a picture be damaged.
 class QWidget;
 class PictureBox;
+class SchematicView;
 
-void ShowSchematicPictures(QWidget& schematicGroup, PictureBox& formula);
+void ShowSchematicPictures(SchematicView& schematic, const QWidget& schematicGroup, PictureBox& formula);

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "chart/TChart.h"
-#include "pictures/schematic_catalogue.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -117,45 +116,6 @@ void DescribeBranch(const TForm1::BranchWidgets& w, int k)
     Describe(w.Colour, ForBranch("Цвет графика Φ%1(Um)", k));
 }
 
-// A picture of a branch's schematic by what it shows; %1 is the branch.
-struct PictureText {
-    const char* name;
-    const char* description;
-};
-
-PictureText BranchPictureText(magcirc::SchematicImage image)
-{
-    using enum magcirc::SchematicImage;
-    switch (image) {
-    case PlainLeg:
-        return {"Стержень %1 без зазора",
-                "Участок стержня ветви %1 без воздушного зазора: края стержня и средняя линия"};
-    case GappedLeg:
-        return {"Воздушный зазор δL%1", "Участок стержня ветви %1, разрезанный воздушным зазором"};
-    case Coil1:
-    case Coil2:
-    case Coil3:
-        return {"Катушка ветви %1", "Катушка из трёх витков на стержне ветви %1: ток I%1, МДС F%1, число витков w%1"};
-    case CurrentRight:
-        return {"Ток I%1 к катушке", "Стрелка тока I%1 вправо по верхнему выводу, к катушке %1: F%1 больше нуля"};
-    case CurrentLeft:
-        return {"Ток I%1 от катушки", "Стрелка тока I%1 влево по верхнему выводу, от катушки %1: F%1 меньше нуля"};
-    case MmfUp:
-        return {"МДС F%1 вверх", "Стрелка МДС F%1 у катушки %1, направленная вверх: F%1 больше нуля"};
-    case MmfDown:
-        return {"МДС F%1 вниз", "Стрелка МДС F%1 у катушки %1, направленная вниз: F%1 меньше нуля"};
-    case FluxDown:
-        return {"Поток Φ%1 вниз", "Стрелка потока Φ%1 на средней линии стержня %1, направленная вниз"};
-    case FluxUp:
-        return {"Поток Φ%1 вверх", "Стрелка потока Φ%1 на средней линии стержня %1, направленная вверх"};
-    case Core:
-        break;
-    }
-    return {"Магнитопровод",
-            "Магнитопровод с двумя окнами: три стержня, ветви 1, 2 и 3, между верхним узлом d и нижним узлом k; "
-            "средние линии L1, L2, L3 и потоки Φ1, Φ2, Φ3"};
-}
-
 }  // namespace
 
 void InstallAccessibleInterfaces()
@@ -178,14 +138,9 @@ void DescribeMainWindow(TForm1& f)
     Describe(f.Memo1, QStringLiteral("Журнал расчёта"));
     Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣΦ(Um)"));
 
-    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
-        const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
-        const PictureText text = BranchPictureText(picture.image);
-        const auto words = [&picture](const char* pattern) {
-            return picture.branch == 0 ? QString::fromUtf8(pattern) : ForBranch(pattern, picture.branch);
-        };
-        Describe(f.SchematicBoxes[i], words(text.name), words(text.description));
-    }
+    // The description says what the schematic shows now; the rules of the
+    // schematic keep it so.
+    Describe(f.Schematic, QStringLiteral("Схема магнитной цепи"));
     Describe(f.Image2, QStringLiteral("Формула суммарной характеристики"),
              QStringLiteral("ΣΦ(Uм) = K1·Φ1(Uм) + K2·Φ2(Uм) + K3·Φ3(Uм)"));
 }

@@ -163,15 +163,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
          .DirectionLabel = Label_Flux3,
          .WeightLabel = Label_K3},
     }};
-    // The specified picture boxes, by their names in the catalogue.
-    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
-        const std::string_view name = magcirc::kSchematicPictures[i].objectName;
-        SchematicBoxes[i] = GroupBox6->findChild<PictureBox*>(QString::fromUtf8(name.data(), qsizetype(name.size())),
-                                                              Qt::FindDirectChildrenOnly);
-    }
     FitLabelsToText(this);
     DescribeMainWindow(*this);
-    Guarded([this] { ShowSchematicPictures(*GroupBox6, *Image2); });
+    Guarded([this] { ShowSchematicPictures(*Schematic, *GroupBox6, *Image2); });
     // The built-in texts are written with a comma; under a point locale they
     // would not parse, so they take the user's separator before any rule
     // reads them.
@@ -252,8 +246,9 @@ void TForm1::SchematicRule(int branch, magcirc::SchematicRule rule)
     for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
         const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
         if (picture.branch == branch + 1 && magcirc::RuleOf(picture.image) == rule)
-            SchematicBoxes[i]->SetVisible(magcirc::PictureShown(picture.image, shown));
+            Schematic->LayerAt(i).SetVisible(magcirc::PictureShown(picture.image, shown));
     }
+    Schematic->setAccessibleDescription(magcirc::SchematicDescription(SchematicShown));
 }
 
 void TForm1::FormCreate()

@@ -72,9 +72,7 @@ public:
     // Branch k (from 0) at index k.
     std::array<BranchWidgets, magcirc::kBranchCount> Branches;
 
-    // The schematic's picture boxes in the order of the picture catalogue
-    // (kSchematicPictures), and the entries they show now.
-    std::array<PictureBox*, magcirc::kSchematicPictures.size()> SchematicBoxes{};
+    // The entries the schematic shows now.
     magcirc::SchematicEntries SchematicShown{};
 
     // The last successful build, for the report; none before it.

@@ -178,17 +178,6 @@ TEST_F(WalkTest, OneCurvePointLeavesBranchOneOut)
     }
 }
 
-TEST_F(WalkTest, ABranchFarToTheRightNeverEmits)
-{
-    parameters.Mmf[2] = 1000;
-    const Walk walk = Run();
-    EXPECT_EQ(walk.points.size(), 40u);
-    EXPECT_EQ(walk.CountOf(3), 0);
-    EXPECT_EQ(walk.CountOf(1), 20);
-    EXPECT_EQ(walk.CountOf(2), 20);
-    ExpectWellFormed(walk, 20);
-}
-
 TEST_F(WalkTest, ABranchFarToTheLeftComesFirstAndTheOthersAreNotDrained)
 {
     parameters.Mmf[2] = -1000;
@@ -230,6 +219,10 @@ TEST_P(WalkFarBranchTest, ToTheRightNeverEmits)
     parameters.Mmf[branch - 1] = 1000;
     const Walk walk = Run();
     EXPECT_EQ(walk.CountOf(branch), 0);
+    for (int other = 1; other <= 3; ++other) {
+        if (other != branch)
+            EXPECT_EQ(walk.CountOf(other), 20) << other;
+    }
     EXPECT_EQ(walk.points.size(), 40u);
     ExpectWellFormed(walk, 20);
 }

@@ -264,7 +264,7 @@ void ScreenFitTest::schematicIsSharperAtTwiceTheDensity()
     ProgramRun run;
     run.ShowMainWindow();
     QWidget& group = *Form1->GroupBox6;
-    QCOMPARE(Form1->Image1->size(), QSize(369, 329));
+    QCOMPARE(Form1->Schematic->FindLayer(u"Image1")->Box().size(), QSize(369, 329));
 
     const QImage single = Render(group, 1);
     const QImage twice = Render(group, 2);

@@ -43,6 +43,7 @@ private slots:
     void failedSaveLeavesTheOldFileAsItWas();
     void reportIsOnePageWithInputsCurveAndOperatingPoint();
     void reportNamesTheChosenSteel();
+    void reportStatesTheDirectionsTheBuildUsed();
     void solverWritesWhatTheWindowsWrite();
 
 private:
@@ -445,6 +446,33 @@ void ExportTest::reportNamesTheChosenSteel()
         !edited.contains(QStringLiteral("Сталь")) && edited.contains(QStringLiteral("Кривая намагничивания стали")),
         qPrintable(edited));
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// A typed direction text selects no item: the window's arrow points up,
+// but the build takes the flux as down, and the report states what was built.
+void ExportTest::reportStatesTheDirectionsTheBuildUsed()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    Form1->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(Form1->ComboBox1->lineEdit(), QStringLiteral("left"));
+    QCOMPARE(Form1->ComboBox1->ItemIndex(), -1);
+    QTest::keyClick(Form1->ComboBox2, Qt::Key_Down);
+    QCOMPARE(Form1->ComboBox2->ItemIndex(), 1);
+    BuildDefaultCircuit(run);
+    QCOMPARE(Form1->LastBuild->Circuit().Direction[0], magcirc::FluxDirection::Down);
+    QCOMPARE(Form1->LastBuild->Circuit().Direction[1], magcirc::FluxDirection::Up);
+
+    const QString path = Path(QStringLiteral("directions.pdf"));
+    run.Dialogs.Paths.push_back(path);
+    Form1->N15->trigger();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    const QString text = QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    if (text.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QCOMPARE(text.count(QStringLiteral("вниз")), 2);
+    QCOMPARE(text.count(QStringLiteral("вверх")), 1);
 }
 
 void ExportTest::solverWritesWhatTheWindowsWrite()

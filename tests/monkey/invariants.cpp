@@ -117,7 +117,7 @@ void Monkey::Check()
             for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
                 const magcirc::SchematicPicture& picture = magcirc::kSchematicPictures[i];
                 if (picture.branch == k + 1 && (picture.image == image || (coil(image) && coil(picture.image))))
-                    return f.SchematicBoxes[i]->Visible();
+                    return f.Schematic->LayerAt(i).Visible();
             }
             return false;
         };

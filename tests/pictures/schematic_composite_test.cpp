@@ -102,8 +102,15 @@ TEST(SchematicRuleTest, DescriptionNamesGapsCoilsAndFluxes)
 }
 
 // The default entries, and the opposite of them everywhere.
-const SchematicEntries kDefaultEntries{{{0, 139.5, 0}, {0, 21, 0}, {0.1, 0, 0}}};
-const SchematicEntries kOppositeEntries{{{0.5, -1, 1}, {1, -2, 1}, {2, -3, 1}}};
+struct Composite {
+    const char* name;
+    SchematicEntries entries;
+};
+
+void PrintTo(const Composite& composite, std::ostream* out)
+{
+    *out << composite.name;
+}
 
 QImage Compose(const SchematicEntries& entries)
 {
@@ -113,14 +120,14 @@ QImage Compose(const SchematicEntries& entries)
     return group;
 }
 
-class SchematicComposite : public ::testing::TestWithParam<const SchematicEntries*> {};
+class SchematicComposite : public ::testing::TestWithParam<Composite> {};
 
 // The leg pieces and the coils must close the legs the core leaves open:
 // along both edges of every leg there is line art in every row from above the
 // pieces to the flux arrows, except across an air gap where one is shown.
 TEST_P(SchematicComposite, EveryLegIsClosedExceptAtItsAirGap)
 {
-    const SchematicEntries& entries = *GetParam();
+    const SchematicEntries& entries = GetParam().entries;
     const QImage group = Compose(entries);
     const int top = FindSchematicPicture("Image4")->box.top() - 4;
     const int bottom = FindSchematicPicture("Image12")->box.top() + 60;
@@ -146,10 +153,10 @@ TEST_P(SchematicComposite, EveryLegIsClosedExceptAtItsAirGap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, SchematicComposite, ::testing::Values(&kDefaultEntries, &kOppositeEntries),
-                         [](const auto& info) {
-                             return std::string(info.param == &kDefaultEntries ? "Default" : "Opposite");
-                         });
+INSTANTIATE_TEST_SUITE_P(Entries, SchematicComposite,
+                         ::testing::Values(Composite{"Default", {{{0, 139.5, 0}, {0, 21, 0}, {0.1, 0, 0}}}},
+                                           Composite{"Opposite", {{{0.5, -1, 1}, {1, -2, 1}, {2, -3, 1}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace magcirc

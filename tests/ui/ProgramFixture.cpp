@@ -118,9 +118,9 @@ void TypeToFocus(const QString& text)
 QStringList ShownPictures()
 {
     QStringList names;
-    for (const PictureBox* picture : Form1->GroupBox6->findChildren<PictureBox*>())
-        if (picture->Visible())
-            names << picture->objectName();
+    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i)
+        if (Form1->Schematic->LayerAt(i).Visible())
+            names << QString::fromUtf8(magcirc::kSchematicPictures[i].objectName.data());
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
     return names;

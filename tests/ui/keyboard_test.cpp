@@ -475,8 +475,8 @@ void KeyboardTest::typedItemTextSelectsNoItem()
     QTest::keyClick(Focus(), Qt::Key_Tab);
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
     QCOMPARE(box->ItemIndex(), -1);
-    QVERIFY(!Form1->Image16->Visible());
-    QVERIFY(Form1->Image17->Visible());
+    QVERIFY(!Form1->Schematic->FindLayer(u"Image16")->Visible());
+    QVERIFY(Form1->Schematic->FindLayer(u"Image17")->Visible());
 
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
@@ -488,15 +488,15 @@ void KeyboardTest::typedItemTextSelectsNoItem()
     TypeText(box->lineEdit(), QStringLiteral("Вниз"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QCOMPARE(box->ItemIndex(), -1);
-    QVERIFY(Form1->Image17->Visible());
+    QVERIFY(Form1->Schematic->FindLayer(u"Image17")->Visible());
 
     // Chosen from the list with the keyboard: now it is the item.
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->ItemIndex(), 1);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->ItemIndex(), 0);
-    QVERIFY(Form1->Image16->Visible());
-    QVERIFY(!Form1->Image17->Visible());
+    QVERIFY(Form1->Schematic->FindLayer(u"Image16")->Visible());
+    QVERIFY(!Form1->Schematic->FindLayer(u"Image17")->Visible());
 }
 
 void KeyboardTest::escapeHidesTheOtherWindows()

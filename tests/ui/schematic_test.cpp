@@ -25,7 +25,7 @@ private slots:
 namespace {
 bool Shown(const QString& name)
 {
-    return Form1->GroupBox6->findChild<PictureBox*>(name)->Visible();
+    return Form1->Schematic->FindLayer(name)->Visible();
 }
 }  // namespace
 

@@ -154,21 +154,31 @@ void ScreenReaderTest::labelsNameTheirFields()
 void ScreenReaderTest::picturesAndChartsAreDescribed()
 {
     ProgramRun run;
-    QList<PictureBox*> pictures = Form1->GroupBox6->findChildren<PictureBox*>();
-    pictures << Form1->Image2;
-    QCOMPARE(pictures.size(), 29);
-    QSet<QString> names;
-    for (const PictureBox* picture : pictures) {
-        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(const_cast<PictureBox*>(picture));
-        QVERIFY2(!shown->text(QAccessible::Name).isEmpty(), qPrintable(picture->objectName()));
-        QVERIFY2(!shown->text(QAccessible::Description).isEmpty(), qPrintable(picture->objectName()));
-        names.insert(shown->text(QAccessible::Name));
-    }
-    // Each picture says which of them it is.
-    QCOMPARE(names.size(), 29);
-    QVERIFY(Form1->Image13->accessibleDescription().contains(QStringLiteral("вверх")));
-    QVERIFY(Form1->Image12->accessibleDescription().contains(QStringLiteral("вниз")));
-    QVERIFY(Form1->Image10->accessibleName().contains(QLatin1Char('3')));
+    // The schematic is one picture, described as it shows the entries now.
+    QCOMPARE(Form1->GroupBox6->findChildren<PictureBox*>().size(), 0);
+    QAccessibleInterface* schematic = QAccessible::queryAccessibleInterface(Form1->Schematic);
+    QCOMPARE(schematic->text(QAccessible::Name), QStringLiteral("Схема магнитной цепи"));
+    QCOMPARE(schematic->text(QAccessible::Description),
+             QStringLiteral("Схема магнитной цепи; ветвь 1: без зазора, катушка, МДС направлена вверх, поток направлен "
+                            "вниз; ветвь 2: без зазора, катушка, МДС направлена вверх, поток направлен вниз; ветвь 3: "
+                            "с воздушным зазором, без катушки, поток направлен вниз."));
+    Form1->Edit_F3->setText(Local(QStringLiteral("-2")));
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    const QString changed = schematic->text(QAccessible::Description);
+    QVERIFY2(changed.contains(QStringLiteral("ветвь 3: с воздушным зазором, катушка, МДС направлена вниз")),
+             qPrintable(changed));
+    QVERIFY2(
+        changed.contains(QStringLiteral("ветвь 1: без зазора, катушка, МДС направлена вверх, поток направлен вверх")),
+        qPrintable(changed));
+    // The keyboard reaches it after the last field's button.
+    run.ShowMainWindow();
+    Form1->Button3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->Button3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Schematic);
+
+    QAccessibleInterface* formula = QAccessible::queryAccessibleInterface(Form1->Image2);
+    QVERIFY(!formula->text(QAccessible::Name).isEmpty());
+    QVERIFY(!formula->text(QAccessible::Description).isEmpty());
 
     for (QWidget* chart : {static_cast<QWidget*>(Form2->Chart1), static_cast<QWidget*>(Form4->Chart1)}) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(chart);

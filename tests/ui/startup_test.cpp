@@ -86,11 +86,13 @@ void StartupTest::schematicShowsTheDefaultCircuit()
     // and up MMF arrows; all three flux arrows down.
     QCOMPARE(ShownPictures(), (QStringList{"Image1", "Image3", "Image4", "Image6", "Image9", "Image11", "Image12",
                                            "Image14", "Image16", "Image18", "Image20", "Image22", "Image24"}));
-    // Every picture box holds an image of the catalogue's natural size.
-    for (const PictureBox* picture : Form1->GroupBox6->findChildren<PictureBox*>())
-        QVERIFY2(!picture->Image().isNull(), qPrintable(picture->objectName()));
-    QCOMPARE(Form1->Image1->Image().size(), QSize(361, 325));
-    QCOMPARE(Form1->Image13->Image().size(), QSize(15, 68));
+    // Every layer holds an image of the catalogue's natural size.
+    for (std::size_t i = 0; i < magcirc::kSchematicPictures.size(); ++i) {
+        const SchematicView::Layer& layer = Form1->Schematic->LayerAt(i);
+        QVERIFY2(layer.Image().size() == layer.Catalogue().naturalSize(), layer.Catalogue().objectName.data());
+    }
+    QCOMPARE(Form1->Schematic->FindLayer(u"Image1")->Image().size(), QSize(361, 325));
+    QCOMPARE(Form1->Schematic->FindLayer(u"Image13")->Image().size(), QSize(15, 68));
 }
 
 void StartupTest::otherWindowsAreHiddenAndCurveChartIsFilled()
