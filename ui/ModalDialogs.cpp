@@ -27,7 +27,7 @@ namespace {
 
 // The width the dialog asks for, in average characters of its font: room
 // for the side bar, a name of some fifty characters and the other columns.
-constexpr int kDialogCharacters = 130;
+constexpr int kDialogCharacters = 170;
 constexpr int kDialogLines = 28;
 
 // Every column as wide as its entries, then the name column given back

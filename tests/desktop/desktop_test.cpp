@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -199,6 +200,8 @@ void DesktopTest::fileDialogShowsLongNamesWhole()
             QVERIFY2(
                 view->header()->sectionSize(column) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
                 qPrintable(QString::number(column)));
+        // All of them side by side, with no need to scroll sideways.
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
         const QRect available = dialog->screen()->availableGeometry();
         QVERIFY(available.contains(dialog->frameGeometry()));
         dialog->reject();
