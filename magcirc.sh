@@ -67,6 +67,7 @@ test_packages=(
   poppler-utils
   lintian
   googletest g++-aarch64-linux-gnu qemu-user emscripten
+  openbox x11-utils
 )
 # The page: Debian's Emscripten for the calculation, Node for its build
 # (TypeScript, esbuild, from the lock file web/package-lock.json), Chromium

@@ -44,10 +44,11 @@ PictureFiles MakePictureFiles(const SolveCommand& command, const CompletedBuild&
                      OperatingPointNote(build.OperatingPoints(), UserDecimalSeparator())};
     if (!command.chartPath.isEmpty()) {
         const PictureTarget target = ChoosePictureTarget(command.chartPath, QString());
-        files.Chart = ChartPicture(chart.Painted(), QSize(command.chartWidth, command.chartHeight), target.Format);
+        files.Chart = ChartPicture(chart.Painted(), QSize(command.chartWidth, command.chartHeight), target.Format,
+                                   CharacteristicsChartTitle());
     }
     if (!command.reportPath.isEmpty())
-        files.Report = ReportPdf(build, QDate::currentDate(), chart.Painted());
+        files.Report = ReportPdf(build, QDate::currentDate(), chart.Painted(), QString());
     return files;
 }
 

@@ -50,7 +50,7 @@ QString Aligned(const std::vector<QStringList>& rows)
 
 QString PointTable(const OperatingPoint& point)
 {
-    std::vector<QStringList> rows{{QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"),
+    std::vector<QStringList> rows{{QStringLiteral("Ветвь"), QStringLiteral("Φ, Тл·см²"), QStringLiteral("Φ, Вб"),
                                    QStringLiteral("B, Тл"), QStringLiteral("H, А/м")}};
     for (int k = 0; k < kBranchCount; ++k) {
         const BranchState& state = point.Branch[k];
@@ -95,12 +95,12 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
         text += PointTable(point);
     }
     for (const ZeroInterval& zero : solution.ZeroIntervals) {
-        text += QStringLiteral("\nСумма K1·Ф1 + K2·Ф2 + K3·Ф3 равна нулю при всех Um от ") + Number(zero.From) +
+        text += QStringLiteral("\nСумма K1·Φ1 + K2·Φ2 + K3·Φ3 равна нулю при всех Um от ") + Number(zero.From) +
                 QStringLiteral(" до ") + Number(zero.To) + QStringLiteral(" А\n");
     }
     if (!solution.HasOperatingPoint()) {
         text += QStringLiteral("\nНет рабочей точки в пределах ") + range +
-                QStringLiteral(": сумма K1·Ф1 + K2·Ф2 + K3·Ф3 не меняет знак\n");
+                QStringLiteral(": сумма K1·Φ1 + K2·Φ2 + K3·Φ3 не меняет знак\n");
     }
     return text;
 }

@@ -18,6 +18,8 @@ struct MagnetizationCurve {
     std::int32_t CurveLastIndex = 0;              // always 2n
     std::array<double, kCurveCapacity> CurveH{};  // A/m
     std::array<double, kCurveCapacity> CurveB{};  // T
+
+    friend bool operator==(const MagnetizationCurve&, const MagnetizationCurve&) = default;
 };
 
 // The built-in curve of ten points, already mirrored (index 10 is the origin).

@@ -32,24 +32,26 @@ const std::array<FormatInfo, 4> kFormats{{
     {PictureFormat::Pdf, "Документ PDF (*.pdf)", "pdf"},
 }};
 
-QByteArray PngBytes(const QImage& image)
+QByteArray PngBytes(const QImage& image, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    writer.setText(QStringLiteral("Title"), title);
     if (!writer.write(image))
         throw Error("PNG: " + writer.errorString().toStdString());
     return bytes;
 }
 
-QByteArray SvgBytes(const PaintedChart& chart, QSize size)
+QByteArray SvgBytes(const PaintedChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
+    generator.setTitle(title);
     generator.setResolution(kVectorDpi);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
@@ -57,12 +59,14 @@ QByteArray SvgBytes(const PaintedChart& chart, QSize size)
     return bytes;
 }
 
-QByteArray PdfBytes(const PaintedChart& chart, QSize size)
+QByteArray PdfBytes(const PaintedChart& chart, QSize size, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("magcirc"));
     writer.setResolution(kVectorDpi);
     const QSizeF points = QSizeF(size) * 72.0 / kVectorDpi;
     writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -96,19 +100,29 @@ QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale)
     return image;
 }
 
-QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format)
+QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format, const QString& title)
 {
     switch (format) {
     case PictureFormat::Png:
-        return PngBytes(ChartImage(chart, size, 1.0));
+        return PngBytes(ChartImage(chart, size, 1.0), title);
     case PictureFormat::Png2x:
-        return PngBytes(ChartImage(chart, size, 2.0));
+        return PngBytes(ChartImage(chart, size, 2.0), title);
     case PictureFormat::Svg:
-        return SvgBytes(chart, size);
+        return SvgBytes(chart, size, title);
     case PictureFormat::Pdf:
-        return PdfBytes(chart, size);
+        return PdfBytes(chart, size, title);
     }
     return {};
+}
+
+QString CharacteristicsChartTitle()
+{
+    return QStringLiteral("Вебер-амперные характеристики ветвей");
+}
+
+QString CurveChartTitle()
+{
+    return QStringLiteral("Кривая намагничивания стали");
 }
 
 QString PictureDialogFilter()

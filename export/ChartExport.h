@@ -40,8 +40,14 @@ void PaintChartOn(QPaintDevice& device, const PaintedChart& chart, QSize size);
 // ratio is the scale, so text and lines keep their size and get sharper.
 QImage ChartImage(const PaintedChart& chart, QSize size, qreal scale = 1.0);
 
-// The file's bytes for the chart at `size` (screen pixels).
-QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format);
+// The file's bytes for the chart at `size` (screen pixels). The title is
+// the document's own (a PDF's and an SVG's title, a PNG's Title text), which
+// viewers and file managers show in place of the file name.
+QByteArray ChartPicture(const PaintedChart& chart, QSize size, PictureFormat format, const QString& title);
+
+// The titles of the two charts' pictures.
+QString CharacteristicsChartTitle();
+QString CurveChartTitle();
 
 // The save dialog's filters, one per format, in PictureFormat's order.
 QString PictureDialogFilter();

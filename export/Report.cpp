@@ -142,7 +142,7 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
         if (count > 1)
             section.Heading += QStringLiteral(", точка %1 из %2").arg(r + 1).arg(count);
         section.Heading += QStringLiteral(": Um = ") + Number(point.Um) + QStringLiteral(" А");
-        section.Rows.push_back({QStringLiteral("Ветвь"), QStringLiteral("Ф, Тл·см²"), QStringLiteral("Ф, Вб"),
+        section.Rows.push_back({QStringLiteral("Ветвь"), QStringLiteral("Φ, Тл·см²"), QStringLiteral("Φ, Вб"),
                                 QStringLiteral("B, Тл"), QStringLiteral("H, А/м")});
         for (int k = 0; k < kBranchCount; ++k) {
             const BranchState& state = point.Branch[std::size_t(k)];
@@ -176,7 +176,8 @@ QStringList OperatingPointLines(const CompletedBuild& build)
     return lines;
 }
 
-QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart)
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName)
 {
     const std::vector<QStringList> inputs = InputRows(build.Circuit());
     const std::vector<PointSection> sections = OperatingPointSections(build.OperatingPoints());
@@ -212,7 +213,9 @@ QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const Paint
     const qreal top = y;
     y += PaintHeading(painter, left, y, QStringLiteral("Исходные данные"));
     y += PaintTable(painter, QPointF(left, y), inputs, {50, 58, 58, 58, 58, 62, leftWidth - 344}) + 14;
-    y += PaintHeading(painter, left, y, QStringLiteral("Кривая намагничивания стали"));
+    y += PaintHeading(painter, left, y,
+                      steelName.isEmpty() ? QStringLiteral("Кривая намагничивания стали")
+                                          : QStringLiteral("Кривая намагничивания: ") + steelName);
     y += PaintCurveTable(painter, QPointF(left, y), leftWidth, build.Curve());
     const qreal schematicHeight = schematicWidth * kSchematicGroupBox.height() / kSchematicGroupBox.width();
     const QRectF schematic(left + kContentWidth - schematicWidth, top, schematicWidth, schematicHeight);
@@ -222,7 +225,7 @@ QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const Paint
     painter.drawRect(schematic);
     y = std::max(y, schematic.bottom()) + 14;
 
-    y += PaintHeading(painter, left, y, QStringLiteral("Вебер-амперные характеристики ветвей"));
+    y += PaintHeading(painter, left, y, CharacteristicsChartTitle());
     const QSize chartSize(int(kContentWidth),
                           qRound(kContentWidth * kDefaultChartSize.height() / kDefaultChartSize.width()));
     painter.save();

@@ -26,8 +26,11 @@ void PaintSchematic(QPainter& painter, const QRectF& target, const CircuitValue&
 QStringList OperatingPointLines(const CompletedBuild& build);
 
 // The whole page as a PDF document, dated `date`. `chart` is painted as it
-// stands (scales, colours, marks).
-QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart);
+// stands (scales, colours, marks). `steelName` names the built-in steel the
+// curve is, as its menu names it ("Сталь 1211"); it is empty for a curve
+// typed, edited or loaded from a file.
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName);
 
 QString ReportDialogFilter();
 // The chosen name with ".pdf" added when it has no extension of its own.

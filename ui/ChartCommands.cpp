@@ -54,8 +54,8 @@ ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames n
                 magcirc::ChartImage(PaintedChartOf(chart), chart.size(), chart.devicePixelRatioF()));
         });
     });
-    QObject::connect(commands.SavePicture, &QAction::triggered, &window, [&window, &chart] {
-        Guarded([&window, &chart] {
+    QObject::connect(commands.SavePicture, &QAction::triggered, &window, [&window, &chart, title = names.PictureTitle] {
+        Guarded([&window, &chart, &title] {
             const QString filters = magcirc::PictureDialogFilter();
             QString chosenFilter = filters.section(QStringLiteral(";;"), 0, 0);
             const std::optional<QString> name = Dialogs().SaveFileNameAndFilter(&window, filters, chosenFilter);
@@ -63,7 +63,7 @@ ChartCommands AddChartCommands(QWidget& window, TChart& chart, ChartPointNames n
                 return;
             const magcirc::PictureTarget target = magcirc::ChoosePictureTarget(*name, chosenFilter);
             magcirc::SaveWholeFile(target.Path,
-                                   magcirc::ChartPicture(PaintedChartOf(chart), chart.size(), target.Format),
+                                   magcirc::ChartPicture(PaintedChartOf(chart), chart.size(), target.Format, title),
                                    magcirc::messages::ExportRefused);
         });
     });
@@ -93,18 +93,21 @@ ChartPointNames CharacteristicsPointNames()
 {
     using enum magcirc::CharacteristicsSeries;
     std::vector<QString> titles(magcirc::kCharacteristicsSeriesCount);
-    titles[magcirc::ChartIndex(Branch1)] = QStringLiteral("Ф1(Um)");
-    titles[magcirc::ChartIndex(Branch2)] = QStringLiteral("Ф2(Um)");
-    titles[magcirc::ChartIndex(Branch3)] = QStringLiteral("Ф3(Um)");
-    titles[magcirc::ChartIndex(Sum)] = QStringLiteral("ΣФ(Um)");
-    titles[magcirc::ChartIndex(AbscissaLine)] = QStringLiteral("Ось Um (Ф = 0)");
-    titles[magcirc::ChartIndex(OrdinateLine)] = QStringLiteral("Ось Ф (Um = 0)");
-    return {QStringLiteral("Um, А"), QStringLiteral("Ф, Тл·см²"), titles};
+    titles[magcirc::ChartIndex(Branch1)] = QStringLiteral("Φ1(Um)");
+    titles[magcirc::ChartIndex(Branch2)] = QStringLiteral("Φ2(Um)");
+    titles[magcirc::ChartIndex(Branch3)] = QStringLiteral("Φ3(Um)");
+    titles[magcirc::ChartIndex(Sum)] = QStringLiteral("ΣΦ(Um)");
+    titles[magcirc::ChartIndex(AbscissaLine)] = QStringLiteral("Ось Um (Φ = 0)");
+    titles[magcirc::ChartIndex(OrdinateLine)] = QStringLiteral("Ось Φ (Um = 0)");
+    return {magcirc::CharacteristicsChartTitle(), QStringLiteral("Um, А"), QStringLiteral("Φ, Тл·см²"), titles};
 }
 
 ChartPointNames CurvePointNames()
 {
-    return {QStringLiteral("H, А/м"), QStringLiteral("B, Тл"), {QStringLiteral("Кривая намагничивания B(H)")}};
+    return {magcirc::CurveChartTitle(),
+            QStringLiteral("H, А/м"),
+            QStringLiteral("B, Тл"),
+            {QStringLiteral("Кривая намагничивания B(H)")}};
 }
 
 void PrintChart(QPrinter& printer, const TChart& chart)

@@ -15,8 +15,9 @@ class QPrinter;
 class QWidget;
 class TChart;
 
-// How the chart's points are named in the CSV file.
+// How the chart's points are named in the CSV file, and its pictures.
 struct ChartPointNames {
+    QString PictureTitle;
     QString XHeader;
     QString YHeader;
     std::vector<QString> SeriesTitles;  // per series, in the chart's order

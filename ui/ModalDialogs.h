@@ -3,8 +3,10 @@
 // Every modal dialog of the program goes through this seam, so that tests can
 // answer dialogs without an event loop: they install their own implementation
 // and capture the messages or return chosen paths.
+#include <QFileDialog>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -31,6 +33,11 @@ public:
     // A popup menu at a screen position; the chosen action triggers itself.
     virtual void ShowMenu(QMenu& menu, const QPoint& globalPos);
 };
+
+// The file dialog the seam opens. Qt's own dialog (where the desktop offers
+// none) comes up wide enough for long names, and once a folder is read its
+// columns take the width their entries need, the name's first.
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& filters, QFileDialog::AcceptMode mode);
 
 ModalDialogs& Dialogs();
 // Installs a replacement (nullptr: the real dialogs again); returns the one

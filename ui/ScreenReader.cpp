@@ -17,7 +17,7 @@ namespace {
 // Qt names a combo box on Linux by its current text and leaves the field's
 // name to the label relation; the three direction boxes would all be called
 // "Вниз" and the colour pickers "clGreen". Ours are named by what they
-// choose, and their text is their value.
+// choose, and their current item is their value (a colour by its name).
 // Like Qt's own combo box interface, it opens the list on request and has
 // the list among its children, where the screen reader finds the items.
 class NamedComboBox final : public QAccessibleWidget {
@@ -26,8 +26,11 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
-            return Box()->currentText();
+        if (kind == QAccessible::Value) {
+            // A colour by its name, a direction as shown.
+            const QString spoken = Box()->currentData(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? Box()->currentText() : spoken;
+        }
         if (kind == QAccessible::Name && !Box()->accessibleName().isEmpty())
             return Box()->accessibleName();
         return QAccessibleWidget::text(kind);
@@ -80,6 +83,8 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(TChart::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    if (className == QLatin1String(UpDown::staticMetaObject.className()))
+        return UpDownAccessibleInterface(object);
     return nullptr;
 }
 
@@ -109,12 +114,12 @@ void DescribeBranch(const TForm1::BranchWidgets& w, int k)
     Describe(w.LengthEdit, ForBranch("Длина L%1, м", k));
     Describe(w.SectionEdit, ForBranch("Сечение S%1, см²", k));
     Describe(w.MmfEdit, ForBranch("МДС F%1, А", k));
-    Describe(w.Direction, ForBranch("Направление потока Ф%1", k));
+    Describe(w.Direction, ForBranch("Направление потока Φ%1", k));
     // The typing goes to the box's line edit, which has the focus then.
-    Describe(w.Direction->lineEdit(), ForBranch("Направление потока Ф%1", k));
+    Describe(w.Direction->lineEdit(), ForBranch("Направление потока Φ%1", k));
     Describe(w.WeightEdit, ForBranch("Коэффициент K%1", k));
     Describe(w.WeightSpinner, ForBranch("Шаг коэффициента K%1", k));
-    Describe(w.Colour, ForBranch("Цвет графика Ф%1(Um)", k));
+    Describe(w.Colour, ForBranch("Цвет графика Φ%1(Um)", k));
 }
 
 }  // namespace
@@ -137,19 +142,19 @@ void DescribeMainWindow(TForm1& f)
              QStringLiteral("Строка H — напряжённость поля, строка B — индукция; столбец 1 — начало координат, "
                             "столбцы со второго — точки кривой"));
     Describe(f.Memo1, QStringLiteral("Журнал расчёта"));
-    Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣФ(Um)"));
+    Describe(f.ColorBox4, QStringLiteral("Цвет графика ΣΦ(Um)"));
 
     // The description says what the schematic shows now; the rules of the
     // schematic keep it so.
     Describe(f.Schematic, QStringLiteral("Схема магнитной цепи"));
     Describe(f.Image2, QStringLiteral("Формула суммарной характеристики"),
-             QStringLiteral("ΣФ(Uм) = K1·Ф1(Uм) + K2·Ф2(Uм) + K3·Ф3(Uм)"));
+             QStringLiteral("ΣΦ(Uм) = K1·Φ1(Uм) + K2·Φ2(Uм) + K3·Φ3(Uм)"));
 }
 
 void DescribeCharacteristicsChart(TForm2& window)
 {
     Describe(window.Chart1, QStringLiteral("Графики вебер-амперных характеристик"),
-             QStringLiteral("Характеристики ветвей Ф1(Um), Ф2(Um), Ф3(Um) и их взвешенная сумма ΣФ(Um): поток в "
+             QStringLiteral("Характеристики ветвей Φ1(Um), Φ2(Um), Φ3(Um) и их взвешенная сумма ΣΦ(Um): поток в "
                             "Тл·см² в зависимости от магнитного напряжения Um в А; две линии отмечают оси координат"));
 }
 

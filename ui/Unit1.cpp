@@ -20,6 +20,7 @@
 #include "io/whole_file.h"
 #include "ui/AppLocale.h"
 #include "ui/AutoSize.h"
+#include "ui/BuildKeys.h"
 #include "ui/ErrorReport.h"
 #include "ui/ModalDialogs.h"
 #include "ui/SchematicPictures.h"
@@ -242,6 +243,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // go on from there. The focus stays where it was.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
+    InstallBuildKeys(*this);
 
     FormCreate();
 }
@@ -379,9 +381,14 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     // keyboard, or by a column hidden, while the mouse is still down
     // elsewhere, and then no press is on its way.
     const bool clicked = FocusReasons->Last == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
-    StringGrid1->CommitEditor();
-    if (!RebuildCurve() && clicked)
+    if (!TakeGridIntoCurve() && clicked)
         new PressDropper;
+}
+
+bool TForm1::TakeGridIntoCurve()
+{
+    StringGrid1->CommitEditor();
+    return RebuildCurve();
 }
 
 // ---- The build ---------------------------------------------------------------
@@ -412,6 +419,7 @@ void TForm1::Button1Click()
         const magcirc::BuildRequest request = ReadBuildRequest();
         LastBuild = magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
         Form2->SetOperatingPoint(*LastBuild);
+        LastBuildSteel = SteelChosen && SteelChosen->Curve == Curve ? SteelChosen->Name : QString();
         N15->setEnabled(true);
     });
 }
@@ -486,6 +494,7 @@ void TForm1::OpenCurveFile(const QString& path)
 {
     Guarded([&] {
         magcirc::ReadKnsFile(path, CurveFileRecord);
+        SteelChosen.reset();
         ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
 }
@@ -493,17 +502,25 @@ void TForm1::OpenCurveFile(const QString& path)
 // Each ready-made curve is applied exactly as a curve file holding it would be.
 void TForm1::FillSteelCurvesMenu()
 {
-    const auto add = [this](const magcirc::SteelCurve& steel) {
-        QAction* action = SteelCurvesMenu->addAction(ToQString(std::string(steel.DisplayName)));
-        connect(action, &QAction::triggered, this,
-                [this, steel] { Guarded([&] { ApplyCurve(magcirc::SteelCurveValues(steel)); }); });
+    // The default curve is no steel of its own: the report does not name it.
+    const auto add = [this](const magcirc::SteelCurve& steel, bool named) {
+        const QString name = ToQString(std::string(steel.DisplayName));
+        QAction* action = SteelCurvesMenu->addAction(name);
+        connect(action, &QAction::triggered, this, [this, steel, name, named] {
+            Guarded([&] {
+                SteelChosen.reset();
+                ApplyCurve(magcirc::SteelCurveValues(steel));
+                if (named)
+                    SteelChosen = ChosenSteel{name, Curve};
+            });
+        });
         return action;
     };
-    add(magcirc::SteelCurves().front());
+    add(magcirc::SteelCurves().front(), false);
     SteelCurvesMenu->addSeparator();
     const QString source = ToQString(std::string(magcirc::kSteelCurvesSource));
     for (const magcirc::SteelCurve& steel : magcirc::SteelGrades()) {
-        QAction* action = add(steel);
+        QAction* action = add(steel, true);
         action->setToolTip(source);
         action->setStatusTip(source);
     }
@@ -535,8 +552,9 @@ void TForm1::N15Click()
         const std::optional<QString> path = Dialogs().SaveFileName(this, magcirc::ReportDialogFilter());
         if (!path)
             return;
-        magcirc::SaveWholeFile(magcirc::ReportSaveFileName(*path),
-                               magcirc::ReportPdf(*LastBuild, QDate::currentDate(), PaintedChartOf(*Form2->Chart1)),
-                               magcirc::messages::ExportRefused);
+        magcirc::SaveWholeFile(
+            magcirc::ReportSaveFileName(*path),
+            magcirc::ReportPdf(*LastBuild, QDate::currentDate(), PaintedChartOf(*Form2->Chart1), LastBuildSteel),
+            magcirc::messages::ExportRefused);
     });
 }

@@ -59,6 +59,11 @@ public:
     // checks and its message should the file be refused.
     void OpenCurveFile(const QString& path);
 
+    // What leaving the curve grid does: an open cell editor's text goes into
+    // its cell and the curve is rebuilt from the table. False, after the
+    // error message, when the table does not read.
+    bool TakeGridIntoCurve();
+
     // The controls of one branch: the fields the build reads, the ones the
     // schematic follows (gap, MMF, direction), their labels for the screen
     // reader, the weight's spinner and the colour of the branch's curve.
@@ -86,6 +91,16 @@ public:
 
     // The last successful build, for the report; none before it.
     std::optional<magcirc::CompletedBuild> LastBuild;
+
+    // The steel last chosen from the menu with the curve it gave: the
+    // report names the steel while the curve is still that one. The name of
+    // the last build's steel, empty for a curve of no steel.
+    struct ChosenSteel {
+        QString Name;
+        magcirc::MagnetizationCurve Curve;
+    };
+    std::optional<ChosenSteel> SteelChosen;
+    QString LastBuildSteel;
 
 public slots:
     void FormCreate();

@@ -137,7 +137,7 @@ TEST(MagcircSolveTest, DefaultsAreTheWindowsCircuitAndCurve)
               "Характеристики ветвей охватывают Um от -403.323954473516 до 403.323954473516 А\n"
               "\n"
               "Рабочая точка: Um = 78.6040289882968 А (невязка суммы потоков -4.44089209850063E-16 Тл·см²)\n"
-              "Ветвь          Ф, Тл·см²                 Ф, Вб              B, Тл             H, А/м\n"
+              "Ветвь          Φ, Тл·см²                 Φ, Вб              B, Тл             H, А/м\n"
               "1      -11.3222446574795  -0.00113222446574795  -1.45156982788199  -380.599818823145\n"
               "2       7.78389964823998  0.000778389964823998    1.5885509486204    1047.3459816054\n"
               "3       3.53834500923952  0.000353834500923952   0.84246309743798   50.2736774931089\n");
@@ -253,7 +253,7 @@ TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors)
     const Outcome zero = Solve({"--weights", "0,0,0"});
     EXPECT_EQ(zero.status, 0);
     EXPECT_TRUE(QString::fromUtf8(zero.out).endsWith(
-        "\nСумма K1·Ф1 + K2·Ф2 + K3·Ф3 равна нулю при всех Um от -403.323954473516 до 403.323954473516 А\n"))
+        "\nСумма K1·Φ1 + K2·Φ2 + K3·Φ3 равна нулю при всех Um от -403.323954473516 до 403.323954473516 А\n"))
         << zero.out.toStdString();
 
     // A curve file holds its values bit for bit, even a curve that does not
@@ -269,7 +269,7 @@ TEST(MagcircSolveTest, IntervalAndNoOperatingPointAreResultsNotErrors)
     EXPECT_EQ(none.status, 0) << none.err.toStdString();
     EXPECT_TRUE(none.err.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(none.out).endsWith(
-        "\nНет рабочей точки в пределах Um от 15.5 до 155.5 А: сумма K1·Ф1 + K2·Ф2 + K3·Ф3 не меняет знак\n"))
+        "\nНет рабочей точки в пределах Um от 15.5 до 155.5 А: сумма K1·Φ1 + K2·Φ2 + K3·Φ3 не меняет знак\n"))
         << none.out.toStdString();
 
     Reference reference;

@@ -5,13 +5,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "magcirc_identity.h"
 #include "tests/ui/ProgramFixture.h"
+#include "ui/ModalDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -58,6 +65,7 @@ private slots:
     void everyWindowCarriesTheProgramIcon();
     void desktopFileNameIsTheApplicationId();
     void saveDialogSpeaksRussian();
+    void fileDialogShowsLongNamesWhole();
 };
 
 void DesktopTest::initTestCase()
@@ -104,6 +112,10 @@ void DesktopTest::licenceWindowShowsTheShippedLicenceReadOnly()
     Form1->N13->trigger();
     QVERIFY(window->isVisible());
     QCOMPARE(&LicenceWindow(*Form1), window);
+    // Escape puts it away as it does the chart windows.
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
     QVERIFY(run.Dialogs.Errors.empty());
 }
 
@@ -152,6 +164,48 @@ void DesktopTest::saveDialogSpeaksRussian()
     QVERIFY2(buttons.contains(QStringLiteral("Сохранить")), qPrintable(buttons.join(", ")));
     QVERIFY2(buttons.contains(QStringLiteral("Отмена")), qPrintable(buttons.join(", ")));
     dialog.reject();
+}
+
+// A student's curve files carry long names; the open dialog shows them
+// whole, with their size, type and date, and stays on the screen.
+void DesktopTest::fileDialogShowsLongNamesWhole()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QTemporaryDir folder;
+    const QString longName = QStringLiteral("66 Лабораторная работа по ТОЭ, вариант 12 — кривая стали 1211.kns");
+    for (const QString& name : {longName, QStringLiteral("a.kns")}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        const std::unique_ptr<QFileDialog> dialog =
+            NewFileDialog(Form1, QStringLiteral("Кривая намагничивания стали (*.kns)"), mode);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setDirectory(folder.path());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* view = dialog->findChild<QTreeView*>();
+        QVERIFY(view != nullptr && view->isVisible());
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        const QModelIndex entry =
+            qobject_cast<QFileSystemModel*>(dialog->findChild<QFileSystemModel*>())->index(folder.filePath(longName));
+        QVERIFY(entry.isValid());
+        // The name with its icon at the least; every column as wide as its
+        // widest entry or heading.
+        const int nameWidth = view->fontMetrics().horizontalAdvance(longName) + view->iconSize().width();
+        QTRY_VERIFY2(view->header()->sectionSize(0) > nameWidth,
+                     qPrintable(QStringLiteral("%1 for %2").arg(view->header()->sectionSize(0)).arg(nameWidth)));
+        for (int column = 0; column < view->header()->count(); ++column)
+            QVERIFY2(
+                view->header()->sectionSize(column) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                qPrintable(QString::number(column)));
+        // All of them side by side, with no need to scroll sideways.
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QRect available = dialog->screen()->availableGeometry();
+        QVERIFY(available.contains(dialog->frameGeometry()));
+        dialog->reject();
+    }
 }
 
 QTEST_MAIN(DesktopTest)

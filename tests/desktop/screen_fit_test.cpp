@@ -5,8 +5,10 @@
 // its sharper pictures at the same layout size.
 //
 // CTest runs this program on a 1920 x 1080 screen at the scale factors 1,
-// 1.5 and 2 (QT_SCALE_FACTOR); the cases that only mean something at one
-// density say so and skip at the others.
+// 1.5 and 2 (QT_SCALE_FACTOR), headless and on a virtual X display under a
+// window manager, which frames the windows only after they are shown; the
+// cases that only mean something at one density say so and skip at the
+// others.
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
@@ -131,12 +133,13 @@ void ScreenFitTest::everyWindowOpensInsideTheFreeArea()
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
                             static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &LicenceWindow(*Form1)}) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY2(available.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
-                                                                             .arg(window->objectName())
-                                                                             .arg(window->x())
-                                                                             .arg(window->y())
-                                                                             .arg(window->width())
-                                                                             .arg(window->height())));
+        // Under a window manager the window is fitted again once framed.
+        QTRY_VERIFY2(available.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                                                 .arg(window->objectName())
+                                                                                 .arg(window->x())
+                                                                                 .arg(window->y())
+                                                                                 .arg(window->width())
+                                                                                 .arg(window->height())));
     }
 }
 
@@ -157,7 +160,7 @@ void ScreenFitTest::windowsThatFitKeepTheirPlaces()
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const bool fits = available.contains(QRect(place, window->frameGeometry().size()));
         if (fits)
-            QCOMPARE(window->pos(), place);
+            QTRY_COMPARE(window->pos(), place);
         else
             QVERIFY(window->pos() != place);
         kept += fits ? 1 : 0;
@@ -182,8 +185,15 @@ void ScreenFitTest::tooSmallAScreenScrollsTheMainWindow()
     auto* scroll = qobject_cast<QScrollArea*>(Form1->centralWidget());
     QVERIFY(scroll != nullptr);
     QCOMPARE(scroll->widget()->size(), QSize(848, 530));
-    QCOMPARE(Form1->frameGeometry().height(), available.height());
+    // Its frame fills the area's height, title bar included.
+    QTRY_COMPARE(Form1->frameGeometry().height(), available.height());
+    QTRY_COMPARE(Form1->frameGeometry().top(), available.top());
     QCOMPARE(Form1->x(), 43);
+    // The content went into the scroll area with the focus where it was: on
+    // the build button, and Tab goes on from there in the window's order.
+    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    QTest::keyClick(Form1->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Memo1);
     // It scrolls one way only: there is room for the scroll bar beside it.
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
@@ -205,7 +215,14 @@ void ScreenFitTest::dialogsOpenOverTheirWindow()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QPoint middle = Form1->frameGeometry().center();
-    QVERIFY((dialog.frameGeometry().center() - middle).manhattanLength() <= 4);
+    QTRY_VERIFY2((dialog.frameGeometry().center() - middle).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, window's middle %5,%6")
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())
+                                .arg(middle.x())
+                                .arg(middle.y())));
     Form1->N13Click();
     QWidget& licence = LicenceWindow(*Form1);
     QVERIFY(QTest::qWaitForWindowExposed(&licence));

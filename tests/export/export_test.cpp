@@ -44,6 +44,7 @@ private slots:
     void printingPaintsOneLandscapePage();
     void failedSaveLeavesTheOldFileAsItWas();
     void reportIsOnePageWithInputsCurveAndOperatingPoint();
+    void reportNamesTheChosenSteel();
     void reportStatesTheDirectionsTheBuildUsed();
     void solverWritesWhatTheWindowsWrite();
 
@@ -77,13 +78,21 @@ QByteArray Poppler(const QString& tool, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-int PageCount(const QString& pdf)
+// One field of pdfinfo's report ("Pages", "Title"), or a null string when
+// the tool is missing or the field absent.
+QString PdfInfo(const QString& pdf, const QByteArray& field)
 {
     const QByteArray info = Poppler(QStringLiteral("pdfinfo"), {pdf});
     for (const QByteArray& line : info.split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(field + ':'))
+            return QString::fromUtf8(line.mid(field.size() + 1).trimmed());
+    return {};
+}
+
+int PageCount(const QString& pdf)
+{
+    const QString pages = PdfInfo(pdf, "Pages");
+    return pages.isNull() ? -1 : pages.toInt();
 }
 
 // Pixels whose colour differs by more than `tolerance` in any channel.
@@ -142,6 +151,8 @@ void ExportTest::pngEqualsTheWidgetsOwnPainting()
 
     const QImage png2x(Path(QStringLiteral("chart2x.png")));
     QCOMPARE(png2x.size(), Form2->Chart1->size() * 2);
+    for (const QImage& picture : {QImage(Path(QStringLiteral("chart.png"))), png2x})
+        QCOMPARE(picture.text(QStringLiteral("Title")), QStringLiteral("Вебер-амперные характеристики ветвей"));
     // The finer picture is the same picture: scaled down, it stays close.
     const QImage down =
         png2x.scaled(png.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
@@ -171,10 +182,20 @@ void ExportTest::svgAndPdfAreVectorPicturesOfTheSameChart()
     const int differing = DifferingPixels(rendered, png, 96);
     QVERIFY2(differing < size.width() * size.height() / 33, qPrintable(QString::number(differing)));
 
+    // Both name what they show, as a viewer's title bar does.
+    QVERIFY(ReadAll(Path(QStringLiteral("chart.svg"))).contains("<title>Вебер-амперные характеристики ветвей</title>"));
     const int pages = PageCount(Path(QStringLiteral("chart.pdf")));
     if (pages < 0)
         QSKIP("pdfinfo (poppler-utils) is not installed");
     QCOMPARE(pages, 1);
+    QCOMPARE(PdfInfo(Path(QStringLiteral("chart.pdf")), "Title"),
+             QStringLiteral("Вебер-амперные характеристики ветвей"));
+    // The curve chart's picture has its own.
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("curve.pdf")));
+    run.Dialogs.Filters.push_back(kPdfFilter);
+    Form4->Commands.SavePicture->trigger();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(PdfInfo(Path(QStringLiteral("curve.pdf")), "Title"), QStringLiteral("Кривая намагничивания стали"));
 }
 
 void ExportTest::pictureTypeFollowsExtensionAndFilter_data()
@@ -244,7 +265,7 @@ void ExportTest::csvReadsBackExactly()
         }
         QCOMPARE(line, lines.size());
     }
-    QVERIFY(ReadAll(Path(QStringLiteral("characteristics.csv"))).contains("\r\nФ1(Um),"));
+    QVERIFY(ReadAll(Path(QStringLiteral("characteristics.csv"))).contains("\r\nΦ1(Um),"));
     // Values the 15 digits of the general format would round, and a negative zero.
     for (const double value : {0.1 + 0.2, 1.0 / 3.0, -0.0, 5e-5, 1e300, 94.79389256497351}) {
         const double back = ParseFloat(CsvNumber(value).toStdString(), '.');
@@ -257,7 +278,7 @@ void ExportTest::csvReadsBackExactly()
 void ExportTest::csvQuotesTitlesThatNeedIt()
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ф1(Um)", "Ф1(Um)"},
+        {"Φ1(Um)", "Φ1(Um)"},
         {"a,b", "\"a,b\""},
         {"say \"x\"", "\"say \"\"x\"\"\""},
         {"two\nlines", "\"two\nlines\""},
@@ -399,6 +420,7 @@ void ExportTest::reportIsOnePageWithInputsCurveAndOperatingPoint()
     if (pages < 0)
         QSKIP("pdfinfo (poppler-utils) is not installed");
     QCOMPARE(pages, 1);
+    QCOMPARE(PdfInfo(pdf, "Title"), QStringLiteral("Расчёт разветвлённой магнитной цепи"));
     const QString text = QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
     const QStringList expected{
         QStringLiteral("Исходные данные"),
@@ -413,6 +435,61 @@ void ExportTest::reportIsOnePageWithInputsCurveAndOperatingPoint()
         QVERIFY2(text.simplified().contains(part.simplified()),
                  qPrintable(part + QStringLiteral(" missing in:\n") + text));
     QVERIFY(OperatingPointLines(*Form1->LastBuild).join('\n').contains(QStringLiteral("Um = ")));
+    // The flux is one letter on the page as in the windows: Greek.
+    QVERIFY2(text.contains(QStringLiteral("Φ, Тл·см²")) && !text.contains(QStringLiteral("Ф")), qPrintable(text));
+    // The default curve is no steel: the page does not name one.
+    QVERIFY(!text.contains(QStringLiteral("Сталь")));
+}
+
+// The report names the steel chosen from the menu for as long as the curve
+// is that steel's: not after an edit of the table, not for a curve file,
+// even one that holds the same steel.
+void ExportTest::reportNamesTheChosenSteel()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const auto choose = [](const QString& name) {
+        for (QAction* action : Form1->SteelCurvesMenu->actions())
+            if (action->text() == name)
+                return action->trigger();
+        QFAIL(qPrintable(name + QStringLiteral(" is not in the steel menu")));
+    };
+    const auto reportText = [&run, this](const QString& name) {
+        Form1->Button1Click();
+        const QString pdf = Path(name + QStringLiteral(".pdf"));
+        run.Dialogs.Paths.push_back(pdf);
+        Form1->N15->trigger();
+        return QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
+    };
+    choose(QStringLiteral("Сталь 1211"));
+    QCOMPARE(Form1->Curve.CurvePointCount, Form1->Edit7->text().toInt());
+    const QString steel = reportText(QStringLiteral("steel"));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->LastBuildSteel, QStringLiteral("Сталь 1211"));
+    if (steel.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(steel.contains(QStringLiteral("Кривая намагничивания: Сталь 1211")), qPrintable(steel));
+
+    // Saved and loaded back, the same curve is a file's, not the menu's.
+    const QString kns = Path(QStringLiteral("steel.kns"));
+    run.Dialogs.Paths.push_back(kns);
+    Form1->N12Click();
+    run.Dialogs.Paths.push_back(kns);
+    Form1->N11Click();
+    QVERIFY(!reportText(QStringLiteral("file")).contains(QStringLiteral("Сталь")));
+    QVERIFY(Form1->LastBuildSteel.isEmpty());
+
+    // Chosen again, then one value of the table changed.
+    choose(QStringLiteral("Сталь 1211"));
+    Form1->Button1Click();
+    QCOMPARE(Form1->LastBuildSteel, QStringLiteral("Сталь 1211"));
+    Form1->StringGrid1->SetCellText(2, 1, Local(QStringLiteral("0,9")).toStdString());
+    Form1->Edit7Change();
+    const QString edited = reportText(QStringLiteral("edited"));
+    QVERIFY2(
+        !edited.contains(QStringLiteral("Сталь")) && edited.contains(QStringLiteral("Кривая намагничивания стали")),
+        qPrintable(edited));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
 // A typed direction text selects no item: the window's arrow points up,

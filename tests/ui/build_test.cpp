@@ -162,10 +162,24 @@ void BuildWindowTest::weightSpinnersStepTheirOwnFields()
         edit->setText(QStringLiteral("-10"));
         QTest::mouseClick(spinner->DownButton(), Qt::LeftButton);
         QCOMPARE(edit->text(), QStringLiteral("-10"));
-        // A fractional weight is no integer: the spinner goes on from its own position.
-        edit->setText(Local(QStringLiteral("2,5")));
-        QTest::mouseClick(spinner->UpButton(), Qt::LeftButton);
-        QCOMPARE(edit->text(), QStringLiteral("-9"));
+        // A typed fraction lies between two positions: a step goes from it to
+        // the next whole one, never from the spinner's last position.
+        const struct {
+            const char* typed;
+            QToolButton* arrow;
+            const char* stepped;
+        } steps[] = {{"0,5", spinner->UpButton(), "1"},
+                     {"2,5", spinner->DownButton(), "2"},
+                     {"-0,5", spinner->DownButton(), "-1"},
+                     {"9,75", spinner->UpButton(), "10"},
+                     // Not a number: the spinner goes on from where it last was.
+                     {"x", spinner->DownButton(), "9"},
+                     {"-8,5", spinner->DownButton(), "-9"}};
+        for (const auto& step : steps) {
+            edit->setText(Local(QString::fromUtf8(step.typed)));
+            QTest::mouseClick(step.arrow, Qt::LeftButton);
+            QCOMPARE(edit->text(), QString::fromUtf8(step.stepped));
+        }
     }
     // The build reads the weights the spinners wrote: all -9 turn the sum over.
     Form1->Button1Click();

@@ -27,6 +27,9 @@ private slots:
     void tabGoesThroughTheFocusOrder();
     void buildButtonHasTheFocusAtStart_data();
     void buildButtonHasTheFocusAtStart();
+    void enterInAFieldBuilds_data();
+    void enterInAFieldBuilds();
+    void f5BuildsFromAnywhere();
     void menuBarFromTheGridRunsNoRebuild_data();
     void menuBarFromTheGridRunsNoRebuild();
     void clickAfterTheMenuBarLeavesTheGrid();
@@ -175,6 +178,87 @@ void KeyboardTest::buildButtonHasTheFocusAtStart()
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->Series4->Count() > 0, true);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+void KeyboardTest::enterInAFieldBuilds_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char* field : {"Edit4", "Edit_L2", "Edit_S3", "Edit_F1", "ComboBox2", "Edit3"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Return").arg(QLatin1String(field))))
+            << QString::fromLatin1(field) << int(Qt::Key_Return);
+        QTest::newRow(qPrintable(QStringLiteral("%1, keypad Enter").arg(QLatin1String(field))))
+            << QString::fromLatin1(field) << int(Qt::Key_Enter);
+    }
+}
+
+// Enter in a field of the circuit builds with what the field holds, the
+// field keeping the focus; typed text in a direction box is taken as typed.
+void KeyboardTest::enterInAFieldBuilds()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    ProgramRun run;
+    run.ShowMainWindow();
+    auto* widget = Form1->findChild<QWidget*>(field);
+    QVERIFY(widget != nullptr);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(!Form2->isVisible());
+    QTest::keyClick(Focus(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QVERIFY(Form2->isVisible());
+    QVERIFY(Form2->Series4->Count() > 0);
+    QVERIFY(Form1->LastBuild.has_value());
+    QVERIFY(Form1->isAncestorOf(Focus()));
+
+    // A changed entry is built with its new value.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && field.startsWith(QLatin1String("Edit_F"))) {
+        TypeInto(edit, QStringLiteral("-300"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Form1->LastBuild->Circuit().Parameters.Mmf[0], -300.0);
+    }
+}
+
+// F5 builds wherever the focus is in the main window; from the curve grid
+// it takes the edited cell first, and a table that does not read builds
+// nothing.
+void KeyboardTest::f5BuildsFromAnywhere()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    for (QWidget* widget : std::initializer_list<QWidget*>{Form1->Memo1, Form1->Button2, Form1->Edit7, Form1->CheckBox2,
+                                                           Form1->ColorBox4, Form1->Button1}) {
+        Form2->hide();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Focus(), Qt::Key_F5);
+        QVERIFY2(Form2->isVisible(), qPrintable(widget->objectName()));
+        QCOMPARE(Focus(), widget);
+    }
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    ClickCell(2, 0);
+    TypeToFocus(QStringLiteral("25"));
+    QVERIFY(InGrid(Focus()) && Focus() != Form1->StringGrid1);
+    QTest::keyClick(Focus(), Qt::Key_F5);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->Curve.CurveH[11], 25.0);
+    QCOMPARE(Form1->LastBuild->Curve().CurveH[11], 25.0);
+
+    // A cell that does not read: its one message, and the build before stays.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    ClickCell(3, 1);
+    TypeToFocus(QStringLiteral("x"));
+    // A build would enable the report again.
+    Form1->N15->setEnabled(false);
+    QTest::keyClick(Focus(), Qt::Key_F5);
+    QCOMPARE(run.Dialogs.Texts().size(), 1);
+    QVERIFY(run.Dialogs.Texts().front().contains(QStringLiteral("'x'")));
+    QVERIFY(!Form1->N15->isEnabled());
 }
 
 // Alt or F10 with a cell being edited: the menu bar takes the keys, the

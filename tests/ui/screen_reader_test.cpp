@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 #include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
@@ -25,6 +27,9 @@ private slots:
     void labelsNameTheirFields();
     void picturesAndChartsAreDescribed();
     void choiceBoxesOpenTheirListOnRequest();
+    void colourBoxesSayTheirColour();
+    void cellEditorIsNamedByItsCell();
+    void spinnersAreSpinBoxes();
 };
 
 namespace {
@@ -107,7 +112,7 @@ void ScreenReaderTest::fieldsAreNamedWithTheirUnits()
         expected.emplace_back(lengths[i], BranchName("Длина L%1, м", k));
         expected.emplace_back(sections[i], BranchName("Сечение S%1, см²", k));
         expected.emplace_back(mmfs[i], BranchName("МДС F%1, А", k));
-        expected.emplace_back(directions[i], BranchName("Направление потока Ф%1", k));
+        expected.emplace_back(directions[i], BranchName("Направление потока Φ%1", k));
         expected.emplace_back(weights[i], BranchName("Коэффициент K%1", k));
     }
     for (const auto& [widget, name] : expected) {
@@ -183,7 +188,6 @@ void ScreenReaderTest::picturesAndChartsAreDescribed()
     QVERIFY(Form2->Chart1->accessibleName() != Form4->Chart1->accessibleName());
 }
 
-QTEST_MAIN(ScreenReaderTest)
 // A screen reader user opens a direction or colour box by its action and
 // finds the choices in the list the box has among its children.
 void ScreenReaderTest::choiceBoxesOpenTheirListOnRequest()
@@ -211,4 +215,107 @@ void ScreenReaderTest::choiceBoxesOpenTheirListOnRequest()
     }
 }
 
+// A colour box says the colour it shows by name, the new one after a
+// change; in its list each colour is named too. (The announcement of a
+// change needs a screen reader's bridge, which a headless run lacks.)
+void ScreenReaderTest::colourBoxesSayTheirColour()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const std::pair<ColorPicker*, const char*> boxes[] = {{Form1->ColorBox1, "зелёный"},
+                                                          {Form1->ColorBox2, "зелёный"},
+                                                          {Form1->ColorBox3, "зелёный"},
+                                                          {Form1->ColorBox4, "тёмно-синий"}};
+    for (const auto& [box, colour] : boxes) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(field->text(QAccessible::Value), QString::fromUtf8(colour));
+        QVERIFY(field->text(QAccessible::Name).startsWith(QStringLiteral("Цвет графика")));
+    }
+
+    ColorPicker* box = Form1->ColorBox1;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->SelectedName(), QStringLiteral("clOlive"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), QStringLiteral("оливковый"));
+
+    // The list: every colour by its Russian name, the identifier beside it.
+    box->showPopup();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box->view());
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item->role() != QAccessible::ListItem)
+            continue;
+        names << item->text(QAccessible::Name);
+        QVERIFY2(!item->text(QAccessible::Name).startsWith(QLatin1String("cl")),
+                 qPrintable(item->text(QAccessible::Name)));
+        QVERIFY(item->text(QAccessible::Description).startsWith(QLatin1String("cl")));
+    }
+    box->hidePopup();
+    QCOMPARE(names.size(), box->count());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    QVERIFY(names.contains(QStringLiteral("чёрный")));
+    QVERIFY(names.contains(QStringLiteral("системный цвет: тёмная тень объёмных элементов")));
+}
+
+// The curve grid's cell editor is a field of its own: it is named by the
+// cell it edits.
+void ScreenReaderTest::cellEditorIsNamedByItsCell()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const struct {
+        int Column;  // of the grid, the title column being 0
+        int Row;
+        const char* Name;
+    } cells[] = {{4, 0, "H, точка 3"}, {2, 1, "B, точка 1"}, {1, 0, "H, начало координат"}};
+    CurveGrid* grid = Form1->StringGrid1;
+    for (const auto& cell : cells) {
+        const QRect rect = grid->visualItemRect(grid->item(cell.Row, cell.Column - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        TypeToFocus(QStringLiteral("5"));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != grid && grid->isAncestorOf(editor));
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor);
+        QCOMPARE(field->text(QAccessible::Name), QString::fromUtf8(cell.Name));
+        QVERIFY(field->text(QAccessible::Description).contains(QStringLiteral("столбец %1").arg(cell.Column)));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// The point count's and the weights' spinners are spin boxes whose value is
+// their edit's number; their arrows say what they do.
+void ScreenReaderTest::spinnersAreSpinBoxes()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    const std::pair<UpDown*, QLineEdit*> spinners[] = {{Form1->UpDown1, Form1->Edit7},
+                                                       {Form1->UpDown2, Form1->Edit1},
+                                                       {Form1->UpDown3, Form1->Edit2},
+                                                       {Form1->UpDown4, Form1->Edit3}};
+    for (const auto& [spinner, edit] : spinners) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(spinner);
+        QCOMPARE(field->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface* value = field->valueInterface();
+        QVERIFY(value != nullptr);
+        QCOMPARE(value->currentValue().toDouble(), edit->text().toDouble());
+        QCOMPARE(value->minimumValue().toInt(), spinner->Minimum());
+        QCOMPARE(value->maximumValue().toInt(), spinner->Maximum());
+        QCOMPARE(field->text(QAccessible::Value), edit->text());
+
+        QTest::mouseClick(spinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(value->currentValue().toDouble(), edit->text().toDouble());
+
+        QStringList arrows;
+        for (int i = 0; i < field->childCount(); ++i)
+            arrows << field->child(i)->text(QAccessible::Name);
+        QCOMPARE(arrows, (QStringList{QStringLiteral("Увеличить на 1"), QStringLiteral("Уменьшить на 1")}));
+    }
+    // Set through the interface, the value is written into the edit.
+    QAccessible::queryAccessibleInterface(Form1->UpDown2)->valueInterface()->setCurrentValue(-4);
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("-4"));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+QTEST_MAIN(ScreenReaderTest)
 #include "screen_reader_test.moc"

@@ -2,6 +2,7 @@
 #include "ui/controls/ColorPicker.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -64,6 +65,12 @@ public:
         }
         case Qt::UserRole:
             return named.Color;
+        // A screen reader says the colour's name, and the identifier shown
+        // as well, for the text the user sees.
+        case Qt::AccessibleTextRole:
+            return named.Spoken;
+        case Qt::AccessibleDescriptionRole:
+            return named.Name;
         default:
             return QVariant();
         }
@@ -88,6 +95,17 @@ ColorPicker::ColorPicker(QWidget* parent) : QComboBox(parent)
     // then left to the first time it opens.
     setModel(new NamedColorModel(this));
     connect(this, &QComboBox::activated, this, &ColorPicker::Changed);
+    // Qt's own announcement of the change carries the shown identifier; the
+    // colour's name follows it.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        QAccessibleValueChangeEvent event(this, SpokenName());
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+QString ColorPicker::SpokenName() const
+{
+    return currentData(Qt::AccessibleTextRole).toString();
 }
 
 void ColorPicker::showPopup()

@@ -67,9 +67,25 @@ protected:
 // F10): the menu bar holds the focus only meanwhile and gives it back to the
 // editor, so the user goes on typing where they were. Any other focus loss
 // commits and closes the editor as usual.
+//
+// The editor is a field of its own outside the table's cells: it is named by
+// its cell, so that a screen reader says which value is being typed.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor != nullptr) {
+            editor->setAccessibleName(CurveGrid::CellName(index.column() + 1, index.row()));
+            editor->setAccessibleDescription(
+                QStringLiteral("Ячейка таблицы кривой намагничивания: строка %1, столбец %2")
+                    .arg(index.row() == 0 ? QStringLiteral("H") : QStringLiteral("B"))
+                    .arg(index.column() + 1));
+        }
+        return editor;
+    }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override
@@ -117,6 +133,14 @@ CurveGrid::CurveGrid(QWidget* parent) : QTableWidget(parent)
     // Tab leaves the grid for the next control, as from any other field.
     setTabKeyNavigation(false);
     SetColumnCount(12);
+}
+
+QString CurveGrid::CellName(int column, int row)
+{
+    const QString quantity = row == 0 ? QStringLiteral("H") : QStringLiteral("B");
+    if (column == 1)
+        return quantity + QStringLiteral(", начало координат");
+    return quantity + QStringLiteral(", точка %1").arg(column - 1);
 }
 
 QTableWidgetItem* CurveGrid::Item(int column, int row) const

@@ -28,6 +28,10 @@ public:
     // Writes the text of an open cell editor into its cell and closes it.
     void CommitEditor();
 
+    // A cell of the table as a screen reader names it: "H, точка 3" for
+    // column 4 of row 0 (column 1 holds the origin).
+    static QString CellName(int column, int row);
+
 protected:
     bool viewportEvent(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

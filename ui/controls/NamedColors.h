@@ -8,7 +8,8 @@
 #include <vector>
 
 struct NamedColor {
-    QString Name;  // clGreen, clMoneyGreen, clBtnFace, ...
+    QString Name;    // clGreen, clMoneyGreen, clBtnFace, ...: the text the picker shows
+    QString Spoken;  // "зелёный", ...: what a screen reader says for it
     QColor Color;
 };
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Up-down arrows attached to an edit. A click starts from the number the edit
-// shows when it parses as an integer (clamped into the range), otherwise from
-// the spinner's own position, steps by one without wrapping round, and writes
+// shows when it parses (clamped into the range), otherwise from the spinner's
+// own position, steps to the next whole position without wrapping round (from
+// a fraction to the whole number beyond it), and writes
 // the new position into the edit as text, which fires the edit's change
 // handler as typing would. The Up and Down keys in the edit and the mouse
 // wheel over the edit or the arrows step the same way, one step a notch.
 #include <QWidget>
 
+class QAccessibleInterface;
 class QLineEdit;
 class QToolButton;
 
@@ -36,6 +38,9 @@ public:
 
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
+    QLineEdit* Buddy() const { return Edit; }
+    // The number a step starts from: the edit's, or the spinner's position.
+    double Value() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,3 +60,8 @@ private:
     // Wheel turn not yet worth a whole step (fine-grained wheels, touchpads).
     int PendingWheel = 0;
 };
+
+// For a screen reader a spinner is a spin box whose value is its edit's
+// number, announced as it changes; its arrows say what they do. Made by the
+// program's accessibility factory for the class name "UpDown".
+QAccessibleInterface* UpDownAccessibleInterface(QObject* object);

@@ -3,6 +3,8 @@
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QWindow>
 
 #include "ui/desktop/Desktop.h"
 
@@ -21,8 +23,15 @@ QWidget& LicenceWindow(QWidget& owner)
     text->setPlainText(LicenceText());
     const int columns = text->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M')));
     text->resize(columns + 40, 560);
-    // Over the middle of the main window; kept on the screen as it opens.
-    text->move(owner.frameGeometry().center() - text->rect().center());
+    // Its frame over the middle of the main window, kept on the screen as it
+    // opens. The window manager has yet to frame it, and will frame it as
+    // it framed the main window.
+    const QWindow* ownerWindow = owner.windowHandle();
+    const QSize frame = text->size().grownBy(ownerWindow != nullptr ? ownerWindow->frameMargins() : QMargins());
+    text->move(owner.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    // Escape puts it away, as it does the program's other windows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), text);
+    QObject::connect(escape, &QShortcut::activated, text, &QWidget::close);
     return *text;
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 // The licence the program is distributed under, in a read-only text window
 // of its own. It is made on first use, belongs to `owner` (the main window)
-// and, like the program's other windows, closing it only hides it.
+// and, like the program's other windows, closing it (Escape too) only
+// hides it.
 class QWidget;
 
 QWidget& LicenceWindow(QWidget& owner);

@@ -2,9 +2,12 @@
 #pragma once
 // Windows open where their layouts put them; on a small screen, or at a large
 // scale factor, that place can lie partly off the screen. Every window is
-// fitted as it is shown: kept where it is when it fits, otherwise moved just
-// far enough to come inside the screen's free area, and made smaller only
-// when it cannot fit at all (a fixed main window then scrolls its content).
+// fitted by its frame (title bar and borders included) as it is shown: kept
+// where it is when it fits, otherwise moved just far enough to come inside
+// the screen's free area, and made smaller only when it cannot fit at all (a
+// fixed main window then scrolls its content). A window manager frames a
+// window only after it is shown; the window is fitted again then, with the
+// frame it got.
 #include <QObject>
 #include <QPoint>
 #include <QRect>
