@@ -8,8 +8,9 @@
 
 void RenderChart(QPainter& painter, const PaintedChart& chart, const QRect& target)
 {
-    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
-        *chart.Look, chart.Axes, chart.Series, target.size(), MeasureOn(chart.Look->Font, painter.device(), *chart.Texts)));
+    const TChartLayout layout =
+        ComputeChartLayout(ChartLayoutInput(*chart.Look, chart.Axes, chart.Series, target.size(),
+                                            MeasureOn(chart.Look->Font, painter.device(), *chart.Texts)));
     PaintChart(painter, *chart.Look, chart.Axes, chart.Series, *chart.Overlay, layout, target, *chart.Texts);
 }
 

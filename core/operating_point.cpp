@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -120,11 +121,15 @@ SumAndError TwoSum(double a, double b)
 // K1·Φ1 + K2·Φ2 + K3·Φ3 held exactly, as a few doubles of increasing
 // magnitude that do not overlap (each product is split into its rounded
 // value and error by a fused multiply-add, then each part is added by
-// error-free sums). Empty when a product leaves the range of a double;
-// exact while no product falls into the subnormal range, far below any flux
-// a circuit carries.
+// error-free sums). Empty when a product leaves the range of a double, or
+// comes so near its bottom that the product's error may not be a double any
+// more: there the double-extended sum, with its wider exponent, is the
+// better judge, and no flux a circuit carries is that small.
 std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
+    // Below this, a product's rounding error can fall under the smallest
+    // subnormal and would itself be rounded.
+    constexpr double kSmallestExactProduct = std::numeric_limits<double>::min() * 0x1p53;
     std::vector<double> parts;
     const auto add = [&parts](double value) {
         for (double& part : parts) {
@@ -137,6 +142,8 @@ std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchVa
     for (int k = 0; k < kBranchCount; ++k) {
         const double product = weights[k] * flux[k];
         if (!std::isfinite(product))
+            return {};
+        if (product != 0 ? std::fabs(product) < kSmallestExactProduct : weights[k] != 0 && flux[k] != 0)
             return {};
         add(product);
         add(std::fma(weights[k], flux[k], -product));
