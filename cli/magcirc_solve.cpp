@@ -2,18 +2,24 @@
 // magcirc-solve: the operating point of the circuit for scripts and teachers,
 // without windows or a display.
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "cli/batch.h"
 #include "cli/solve_command.h"
 #include "cli/solve_pictures.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
 #include "core/messages.h"
+#include "core/marking.h"
 #include "core/operating_point.h"
+#include "core/variants.h"
+#include "core/worked_solution.h"
+#include "export/VariantFiles.h"
 
 namespace {
 
@@ -29,26 +35,6 @@ void Print(const QByteArray& bytes, std::FILE* stream)
     std::fflush(stream);
 }
 
-// The numbers were checked when the command line was read, so the build
-// can fail only by overflow; which options fed it shows from how far it
-// got: the abscissa line is drawn once all branch points are computed.
-CompletedBuild Build(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series)
-{
-    try {
-        return BuildCircuit(command.curve, branches, command.request, '.', series);
-    } catch (const Error& error) {
-        if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
-            throw Error(std::string("расчёт не выполнен: ") + error.what());
-        }
-        if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
-            throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
-        }
-        throw Error(
-            "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
-            "за пределы чисел двойной точности");
-    }
-}
-
 // The offscreen platform's notes (a missing runtime folder, say) mean
 // nothing to a script reading stderr, which holds the tool's own messages.
 void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -61,12 +47,58 @@ bool AsksForPictures(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        for (const std::string_view option : {"--chart", "-chart", "--report", "-report"}) {
+        for (const std::string_view option : {"--chart", "-chart", "--report", "-report", "--out", "-out"}) {
             if (argument == option || argument.starts_with(std::string(option) + "="))
                 return true;
         }
     }
     return false;
+}
+
+// The whole of a file, or of standard input for "-"; throws Error naming
+// the option and the file.
+QByteArray ReadInput(const QString& option, const QString& path)
+{
+    QFile file;
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        throw Error("параметр --" + option.toStdString() + ": файл «" + path.toStdString() +
+                    "» не удаётся прочитать");
+    }
+    return file.readAll();
+}
+
+int RunBatchCommand(const SolveCommand& command)
+{
+    const BatchResult result = RunBatch(ReadInput(QStringLiteral("batch"), command.batchPath), command.batchFormat);
+    Print(result.Output, stdout);
+    return result.BadLines > 0 ? kUsageStatus : 0;
+}
+
+int RunVariantsCommand(const SolveCommand& command)
+{
+    const VariantTemplate variantTemplate =
+        command.templatePath.isEmpty() ? BuiltInVariantTemplate() : ReadVariantTemplate(command.templatePath);
+    const std::vector<Variant> variants = GenerateVariants(variantTemplate, command.variantCount, command.seed);
+    WriteVariantFiles(command.outDir, MakeVariantFiles(variants, variantTemplate, command.seed));
+    return 0;
+}
+
+int RunMarkCommand(const SolveCommand& command)
+{
+    const std::map<int, Figures> keys = ReadVariantKeys(command.variantsDir);
+    const QByteArray text = ReadInput(QStringLiteral("mark"), command.markPath);
+    std::vector<StudentAnswer> answers;
+    try {
+        answers = ReadStudentAnswers(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    } catch (const Error& error) {
+        throw Error("параметр --mark: " + command.markPath.toStdString() + ", " + error.what());
+    }
+    const std::vector<StudentMarks> marks = MarkAnswers(answers, keys, command.tolerance);
+    Print(QByteArray::fromStdString(MarksCsv(marks)), stdout);
+    Print(QByteArray::fromStdString(MarksSummary(marks, command.tolerance)), stderr);
+    return 0;
 }
 
 int Run(const QStringList& arguments)
@@ -79,15 +111,25 @@ int Run(const QStringList& arguments)
     case Action::Version:
         Print(VersionText().toUtf8(), stdout);
         return 0;
+    case Action::Batch:
+        return RunBatchCommand(command);
+    case Action::Variants:
+        return RunVariantsCommand(command);
+    case Action::Mark:
+        return RunMarkCommand(command);
     case Action::Solve:
         break;
     }
 
     BranchCharacteristics branches;
     SeriesRecorder series;
-    const CompletedBuild build = Build(command, branches, series);
+    const CompletedBuild build = BuildCommand(command, branches, series);
     const OperatingPointSolution solution = SolveOperatingPoint(build);
-    const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
+    const QByteArray report =
+        command.json       ? JsonReport(solution)
+        : command.solution ? QByteArray::fromStdString(WorkedSolutionText(
+                                 ParseCircuitParameters(command.request.fields, '.'), build, solution, '.'))
+                           : TableReport(command, solution).toUtf8();
     // Every file is made and its place checked before the first is written.
     if (!command.chartPath.isEmpty())
         CheckPictureFile(QStringLiteral("chart"), command.chartPath);

@@ -13,6 +13,7 @@
 #include <charconv>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace magcirc::solve {
@@ -92,6 +93,26 @@ QString Quoted(const QString& path)
 
 }  // namespace
 
+// The numbers were checked when the command line was read, so the build
+// can fail only by overflow; which options fed it shows from how far it
+// got: the abscissa line is drawn once all branch points are computed.
+CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series)
+{
+    try {
+        return BuildCircuit(command.curve, branches, command.request, '.', series);
+    } catch (const Error& error) {
+        if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
+            throw Error(std::string("расчёт не выполнен: ") + error.what());
+        }
+        if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
+            throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
+        }
+        throw Error(
+            "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
+            "за пределы чисел двойной точности");
+    }
+}
+
 SeriesRecorder::Points SeriesRecorder::ChartOrder(CharacteristicsSeries series) const
 {
     Points points = points_.at(ChartIndex(series));
@@ -127,7 +148,7 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
     return text;
 }
 
-QByteArray JsonReport(const OperatingPointSolution& solution)
+QJsonObject JsonReportObject(const OperatingPointSolution& solution)
 {
     QJsonArray points;
     for (const OperatingPoint& point : solution.Points) {
@@ -142,12 +163,16 @@ QByteArray JsonReport(const OperatingPointSolution& solution)
     QJsonArray zeros;
     for (const ZeroInterval& zero : solution.ZeroIntervals)
         zeros.append(QJsonArray{zero.From, zero.To});
-    const QJsonObject root{
+    return QJsonObject{
         {QStringLiteral("operating_points"), points},
         {QStringLiteral("zero_intervals"), zeros},
         {QStringLiteral("range"), QJsonArray{solution.RangeFrom, solution.RangeTo}},
     };
-    return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray JsonReport(const OperatingPointSolution& solution)
+{
+    return QJsonDocument(JsonReportObject(solution)).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QByteArray SeriesCsv(const SeriesRecorder& series)

@@ -3,6 +3,7 @@
 // What magcirc-solve writes: the readable table, the JSON document and the
 // series file, each from the finished solution or build.
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <array>
@@ -39,12 +40,18 @@ private:
     std::array<Points, kCharacteristicsSeriesCount> points_;
 };
 
+// The build of the command's circuit. The numbers were checked when the
+// options were read, so it can fail only by overflow; throws Error naming
+// the options at fault.
+CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series);
+
 QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution);
 
 // {"operating_points":[{"Um":…,"flux":[…],"B":[…],"H":[…],"residual":…}],
 //  "zero_intervals":[[a,b],…],"range":[a,b]}, numbers in the shortest form
 // that reads back exactly.
 QByteArray JsonReport(const OperatingPointSolution& solution);
+QJsonObject JsonReportObject(const OperatingPointSolution& solution);
 
 // "series,Um,flux", then one row per point of series 1..6.
 QByteArray SeriesCsv(const SeriesRecorder& series);

@@ -17,34 +17,19 @@
 #include "core/operating_point.h"
 #include "core/operating_point_text.h"
 #include "export/ChartExport.h"
+#include "export/ReportPage.h"
 #include "ui/pictures/schematic_catalogue.h"
 
 namespace magcirc {
 
 namespace {
 
-// The page is laid out in screen pixels (96 per inch): A4 is 794 × 1123.
-constexpr int kDpi = 96;
-constexpr qreal kPageWidth = 794;
-constexpr qreal kMargin = 45;
-constexpr qreal kContentWidth = kPageWidth - 2 * kMargin;
-constexpr qreal kRowHeight = 19;
-// The report writes numbers as a Russian text does, with a comma.
-constexpr char kReportSeparator = ',';
 // At most this many curve points per row of the curve table.
 constexpr int kCurvePointsPerRow = 8;
 
 QString Number(double value)
 {
     return QString::fromStdString(FormatGeneral(value, kReportSeparator));
-}
-
-QFont ReportFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
 }
 
 class IgnoringSink final : public BuildSink {
@@ -55,10 +40,28 @@ public:
     void ShowChart() override {}
 };
 
-// A table whose header cells (the first row, the first column, as asked)
-// are bold and shaded; returns its height.
+double Value(const std::string& text, char separator)
+{
+    return ParseFloat(text, separator);
+}
+
+QString DirectionText(int index)
+{
+    return index == kDirectionDown ? QStringLiteral("вниз") : QStringLiteral("вверх");
+}
+
+}  // namespace
+
+QFont ReportFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 qreal PaintTable(QPainter& painter, QPointF topLeft, const std::vector<QStringList>& rows,
-                 const std::vector<qreal>& widths, bool headerRow = true, bool headerColumn = false)
+                 const std::vector<qreal>& widths, bool headerRow, bool headerColumn)
 {
     const QFont plain = ReportFont(11);
     const QFont bold = ReportFont(11, true);
@@ -88,16 +91,6 @@ qreal PaintHeading(QPainter& painter, qreal x, qreal y, const QString& text)
     painter.setPen(Qt::black);
     painter.drawText(QRectF(x, y, kContentWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
     return 24;
-}
-
-double Value(const std::string& text, char separator)
-{
-    return ParseFloat(text, separator);
-}
-
-QString DirectionText(int index)
-{
-    return index == kDirectionDown ? QStringLiteral("вниз") : QStringLiteral("вверх");
 }
 
 std::vector<QStringList> InputRows(const ReportInput& input)
@@ -137,6 +130,8 @@ qreal PaintCurveTable(QPainter& painter, QPointF topLeft, qreal width, const Mag
     }
     return y - topLeft.y();
 }
+
+namespace {
 
 struct PointSection {
     QString Heading;
