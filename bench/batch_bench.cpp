@@ -27,8 +27,8 @@ QByteArray Lines(int count)
     for (int i = 0; i < count; ++i) {
         input += "{\"gap\":\"0,0," + QByteArray::number(0.05 + 0.01 * (i % 10)) + "\",\"length\":\"0." +
                  QByteArray::number(12 + i % 9) + ",0.055,0.23\",\"mmf\":\"" + QByteArray::number(100 + i % 97) +
-                 ",21,0\",\"dir\":\"down," + (i % 3 == 0 ? "up" : "down") + ",down\",\"steel\":\"" +
-                 steels[i % 6] + "\"}\n";
+                 ",21,0\",\"dir\":\"down," + (i % 3 == 0 ? "up" : "down") + ",down\",\"steel\":\"" + steels[i % 6] +
+                 "\"}\n";
     }
     return input;
 }
@@ -43,9 +43,8 @@ void BM_Batch(benchmark::State& state)
         if (result.BadLines != 0)
             state.SkipWithError("a line of the benchmark's batch failed");
     }
-    state.counters["circuits_per_s"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["circuits_per_s"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Batch)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

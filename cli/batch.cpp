@@ -53,13 +53,11 @@ QJsonObject Solved(const OptionValue& value)
 QJsonObject FromJsonLine(QByteArrayView line)
 {
     QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         Fail(QStringLiteral("строка не является объектом JSON") +
-             (error.error != QJsonParseError::NoError
-                  ? QStringLiteral(" (ошибка в знаке %1)").arg(error.offset + 1)
-                  : QString()));
+             (error.error != QJsonParseError::NoError ? QStringLiteral(" (ошибка в знаке %1)").arg(error.offset + 1)
+                                                      : QString()));
     }
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -143,9 +141,8 @@ void RunCsv(QByteArrayView input, BatchResult& result)
         const CsvRecord& record = records[r];
         try {
             if (record.Fields.size() != static_cast<std::size_t>(header.size())) {
-                Fail(QStringLiteral("в строке %1 полей, а в заголовке %2")
-                         .arg(record.Fields.size())
-                         .arg(header.size()));
+                Fail(
+                    QStringLiteral("в строке %1 полей, а в заголовке %2").arg(record.Fields.size()).arg(header.size()));
             }
             result.Output += Record(Solved([&](const QString& name) -> std::optional<QString> {
                                         const qsizetype column = header.indexOf(name);

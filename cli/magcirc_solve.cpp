@@ -14,8 +14,8 @@
 #include "cli/solve_pictures.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
-#include "core/messages.h"
 #include "core/marking.h"
+#include "core/messages.h"
 #include "core/operating_point.h"
 #include "core/variants.h"
 #include "core/worked_solution.h"
@@ -63,8 +63,7 @@ QByteArray ReadInput(const QString& option, const QString& path)
     const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        throw Error("параметр --" + option.toStdString() + ": файл «" + path.toStdString() +
-                    "» не удаётся прочитать");
+        throw Error("параметр --" + option.toStdString() + ": файл «" + path.toStdString() + "» не удаётся прочитать");
     }
     return file.readAll();
 }
@@ -125,11 +124,11 @@ int Run(const QStringList& arguments)
     SeriesRecorder series;
     const CompletedBuild build = BuildCommand(command, branches, series);
     const OperatingPointSolution solution = SolveOperatingPoint(build);
-    const QByteArray report =
-        command.json       ? JsonReport(solution)
-        : command.solution ? QByteArray::fromStdString(WorkedSolutionText(
-                                 ParseCircuitParameters(command.request.fields, '.'), build, solution, '.'))
-                           : TableReport(command, solution).toUtf8();
+    const QByteArray report = command.json ? JsonReport(solution)
+                              : command.solution
+                                  ? QByteArray::fromStdString(WorkedSolutionText(
+                                        ParseCircuitParameters(command.request.fields, '.'), build, solution, '.'))
+                                  : TableReport(command, solution).toUtf8();
     // Every file is made and its place checked before the first is written.
     if (!command.chartPath.isEmpty())
         CheckPictureFile(QStringLiteral("chart"), command.chartPath);

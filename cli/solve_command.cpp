@@ -239,10 +239,9 @@ struct Parser {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const NumericOption& option : kNumericOptions)
             AddValue(QString::fromLatin1(option.name));
-        for (const QString& name :
-             {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption, kSizeOption, kReportOption,
-              kBatchOption, kBatchFormatOption, kVariantsOption, kSeedOption, kTemplateOption, kOutOption, kMarkOption,
-              kToleranceOption})
+        for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption,
+                                    kSizeOption, kReportOption, kBatchOption, kBatchFormatOption, kVariantsOption,
+                                    kSeedOption, kTemplateOption, kOutOption, kMarkOption, kToleranceOption})
             AddValue(name);
         parser.addOption(QCommandLineOption(kJsonOption));
         parser.addOption(QCommandLineOption(kSolutionOption));
@@ -364,9 +363,9 @@ bool ReadMode(const QCommandLineParser& parser, SolveCommand& command)
         bool whole = false;
         command.variantCount = parser.value(kVariantsOption).trimmed().toInt(&whole);
         if (!whole || command.variantCount < 1 || command.variantCount > kMaxVariants) {
-            FailOption(kVariantsOption, Quoted(parser.value(kVariantsOption)) +
-                                            QStringLiteral(" — число вариантов пишется целым, от 1 до %1")
-                                                .arg(kMaxVariants));
+            FailOption(kVariantsOption,
+                       Quoted(parser.value(kVariantsOption)) +
+                           QStringLiteral(" — число вариантов пишется целым, от 1 до %1").arg(kMaxVariants));
         }
         if (parser.isSet(kSeedOption)) {
             bool seeded = false;
@@ -458,11 +457,13 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
     if (ReadMode(parser, command))
         return command;
 
-    ReadCircuitOptions([&parser](const QString& name) -> std::optional<QString> {
-        if (!parser.isSet(name))
-            return std::nullopt;
-        return parser.value(name);
-    }, command);
+    ReadCircuitOptions(
+        [&parser](const QString& name) -> std::optional<QString> {
+            if (!parser.isSet(name))
+                return std::nullopt;
+            return parser.value(name);
+        },
+        command);
 
     command.json = parser.isSet(kJsonOption);
     command.solution = parser.isSet(kSolutionOption);
@@ -545,11 +546,11 @@ QString HelpText()
     line(QStringLiteral("--seed S"), QStringLiteral("начальное число: при том же S и шаблоне — те же файлы"),
          QStringLiteral("1"));
     line(QStringLiteral("--template ФАЙЛ.json"), QStringLiteral("шаблон вариантов: диапазоны величин по ветвям, "
-                                                               "стали и направления"));
+                                                                "стали и направления"));
     line(QStringLiteral("--out ПАПКА"), QStringLiteral("папка для файлов вариантов"));
     line(QStringLiteral("--mark ОТВЕТЫ.csv"), QStringLiteral("проверить ответы студентов (имя, вариант, Um, Ф1, Ф2, "
-                                                            "Ф3) по папке --variants ПАПКА; итог по ответам — CSV "
-                                                            "в стандартный вывод, сводка — в stderr"));
+                                                             "Ф3) по папке --variants ПАПКА; итог по ответам — CSV "
+                                                             "в стандартный вывод, сводка — в stderr"));
     line(QStringLiteral("--tolerance П"), QStringLiteral("допустимое относительное отклонение, %"),
          QStringLiteral("2"));
     line(QStringLiteral("-h, --help"), QStringLiteral("показать эту справку"));

@@ -30,7 +30,7 @@ struct SolveCommand {
     QString chartPath;     // empty: no chart picture; else ends in .png, .svg or .pdf
     int chartWidth = 688;  // the chart window's chart
     int chartHeight = 453;
-    QString reportPath;  // empty: no report
+    QString reportPath;     // empty: no report
     bool solution = false;  // the worked solution instead of the table
 
     QString batchPath;  // "-": standard input

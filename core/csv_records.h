@@ -9,7 +9,7 @@
 namespace magcirc {
 
 struct CsvRecord {
-    int Line = 0;  // where the record starts, from 1
+    int Line = 0;                     // where the record starts, from 1
     std::vector<std::string> Fields;  // unquoted, blanks around them trimmed
 };
 

@@ -78,7 +78,8 @@ std::vector<StudentAnswer> ReadStudentAnswers(std::string_view text)
         if (r == 0 && IsHeader(record))
             continue;
         if (record.Fields.size() != 2 + kMarkedFigureCount) {
-            throw Error("строка " + WholeNumberText(record.Line) + ": нужно 6 полей (имя, вариант, Um, Φ1, Φ2, Φ3), а их " +
+            throw Error("строка " + WholeNumberText(record.Line) +
+                        ": нужно 6 полей (имя, вариант, Um, Φ1, Φ2, Φ3), а их " +
                         WholeNumberText(static_cast<std::int64_t>(record.Fields.size())) +
                         (delimiter == ',' ? "; при десятичной запятой поля разделяются точкой с запятой" : ""));
         }
@@ -151,8 +152,8 @@ std::string MarksSummary(const std::vector<StudentMarks>& marks, double toleranc
         allRight += mark.RightCount == kMarkedFigureCount ? 1 : 0;
         unknown += mark.Figure[0] == Mark::UnknownVariant ? 1 : 0;
     }
-    std::string text = "Ответов: " + WholeNumberText(static_cast<std::int64_t>(marks.size())) +
-                       ", допуск " + FormatGeneral(tolerance * 100, '.') + " %\n";
+    std::string text = "Ответов: " + WholeNumberText(static_cast<std::int64_t>(marks.size())) + ", допуск " +
+                       FormatGeneral(tolerance * 100, '.') + " %\n";
     text += "Все четыре величины верно: " + WholeNumberText(allRight) + "\n";
     for (std::size_t f = 0; f < kMarkedFigureCount; ++f)
         text += std::string(kMarkedFigureNames[f]) + " верно: " + WholeNumberText(right[f]) + "\n";

@@ -65,8 +65,8 @@ VariantTemplate BuiltInVariantTemplate();
 std::string VariantTemplateDefect(const VariantTemplate& variantTemplate);
 
 struct Variant {
-    int Number = 0;               // from 1
-    CircuitFieldTexts Fields;     // point as decimal separator, as on magcirc-solve's command line
+    int Number = 0;                // from 1
+    CircuitFieldTexts Fields;      // point as decimal separator, as on magcirc-solve's command line
     CircuitParameters Parameters;  // the same values
     PerBranch<int> Direction{};
     std::size_t Steel = 0;  // index into the template's steels

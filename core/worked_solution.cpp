@@ -21,7 +21,10 @@ class Writer {
 public:
     Writer(const CircuitParameters& parameters, const CompletedBuild& build, const OperatingPointSolution& solution,
            char separator)
-        : parameters_(parameters), build_(build), solution_(solution), separator_(separator),
+        : parameters_(parameters),
+          build_(build),
+          solution_(solution),
+          separator_(separator),
           lookup_(build.Branches(), build.LastIndex())
     {
     }
@@ -64,7 +67,9 @@ private:
         Add("");
         Add("Дано:");
         Table({{"Ветвь", "δ, мм", "L, м", "S, см²", "F, А", "K", "Направление Φ"},
-               GivenRow(0), GivenRow(1), GivenRow(2)});
+               GivenRow(0),
+               GivenRow(1),
+               GivenRow(2)});
         Add("Кривая намагничивания стали B(H) задана таблицей; μ0 = 4π·10⁻⁷ Гн/м.");
     }
 
@@ -178,9 +183,20 @@ private:
             const Extended balance = static_cast<Extended>(parameters_.Mmf[k]) +
                                      static_cast<Extended>(parameters_.SteelLength[k]) * state.H +
                                      static_cast<Extended>(GapFactor(k)) * state.B;
-            Add("   Ветвь " + K(k) + ": F + H·L + Hδ·δ = " + N(parameters_.Mmf[k]) + " + " +
-                Parenthesised(state.H) + "·" + N(parameters_.SteelLength[k]) + " + " + N(GapFactor(k)) + "·" +
-                Parenthesised(state.B) + " = " + N(static_cast<double>(balance)) + " А = Um");
+            const std::string sum = "   Ветвь " + K(k) + ": F + H·L + Hδ·δ = " + N(parameters_.Mmf[k]) + " + " +
+                                    Parenthesised(state.H) + "·" + N(parameters_.SteelLength[k]) + " + " +
+                                    N(GapFactor(k)) + "·" + Parenthesised(state.B) + " = " +
+                                    N(static_cast<double>(balance)) + " А";
+            // Beyond its table a branch keeps the flux of the table's end,
+            // where the balance gives the end's voltage, not Um.
+            const auto& um = build_.Branches().BranchUm[k];
+            if (point.Um > um[0] && point.Um < um[build_.LastIndex()]) {
+                Add(sum + " = Um");
+            } else {
+                Add(sum + " — конец таблицы ветви: при Um = " + N(point.Um) +
+                    " А ветвь насыщена, её поток равен крайнему значению характеристики Φ" + K(k) + " = " +
+                    N(state.Flux) + " Тл·см²");
+            }
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,7 +72,8 @@ QJsonArray PerBranchArray(const QString& path, const QJsonObject& root, const QS
 {
     const QJsonArray values = root.value(key).toArray();
     if (!root.value(key).isArray() || values.size() != kBranchCount)
-        FailTemplate(path, QStringLiteral("%1: нужен список из %2 элементов, по одному на ветвь").arg(key).arg(kBranchCount));
+        FailTemplate(path,
+                     QStringLiteral("%1: нужен список из %2 элементов, по одному на ветвь").arg(key).arg(kBranchCount));
     return values;
 }
 
@@ -238,10 +240,21 @@ QByteArray WithFixedCreationDate(QByteArray pdf)
     return pdf;
 }
 
+// The PDF writer keeps its fonts in a hash and writes them in the hash's
+// order, which a random seed would change from run to run.
+class DeterministicHashes {
+public:
+    DeterministicHashes() { QHashSeed::setDeterministicGlobalSeed(); }
+    ~DeterministicHashes() { QHashSeed::resetRandomGlobalSeed(); }
+    DeterministicHashes(const DeterministicHashes&) = delete;
+    DeterministicHashes& operator=(const DeterministicHashes&) = delete;
+};
+
 // A PDF of A4 pages in screen pixels, painted by `paint`.
 template <class Paint>
 QByteArray Pdf(const QString& title, Paint paint)
 {
+    const DeterministicHashes hashes;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -298,10 +311,10 @@ void PaintTask(QPainter& painter, const Variant& variant, const VariantTemplate&
     y += PaintHeading(painter, left, y, QStringLiteral("Исходные данные"));
     y += PaintTable(painter, QPointF(left, y), InputRows(input), {80, 100, 100, 100, 100, 120, kContentWidth - 600}) +
          14;
-    y += PaintHeading(painter, left, y,
-                      QStringLiteral("Кривая намагничивания: ") + QString::fromStdString(steel.Name) +
-                          (steel.OwnCurve ? QStringLiteral(" (файл ") + CurveFileName(variant) + QStringLiteral(")")
-                                          : QString()));
+    y += PaintHeading(
+        painter, left, y,
+        QStringLiteral("Кривая намагничивания: ") + QString::fromStdString(steel.Name) +
+            (steel.OwnCurve ? QStringLiteral(" (файл ") + CurveFileName(variant) + QStringLiteral(")") : QString()));
     y += PaintCurveTable(painter, QPointF(left, y), kContentWidth, steel.Curve) + 10;
 
     y += PaintHeading(painter, left, y, QStringLiteral("Задание"));
@@ -321,9 +334,9 @@ QString Digits(double value)
 
 void PaintKey(QPainter& painter, QPdfWriter& writer, const std::vector<Variant>& variants)
 {
-    const QStringList header{QStringLiteral("Вар."), QStringLiteral("Um, А"),  QStringLiteral("Φ1"),
-                             QStringLiteral("Φ2"),   QStringLiteral("Φ3"),     QStringLiteral("B1"),
-                             QStringLiteral("B2"),   QStringLiteral("B3"),     QStringLiteral("H1"),
+    const QStringList header{QStringLiteral("Вар."), QStringLiteral("Um, А"), QStringLiteral("Φ1"),
+                             QStringLiteral("Φ2"),   QStringLiteral("Φ3"),    QStringLiteral("B1"),
+                             QStringLiteral("B2"),   QStringLiteral("B3"),    QStringLiteral("H1"),
                              QStringLiteral("H2"),   QStringLiteral("H3")};
     std::vector<qreal> widths{44, 66};
     widths.resize(11, (kContentWidth - 110) / 9);
@@ -373,8 +386,8 @@ VariantTemplate ReadVariantTemplate(const QString& path)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         FailTemplate(path, QStringLiteral("это не объект JSON (ошибка в знаке %1)").arg(error.offset + 1));
     const QJsonObject root = document.object();
-    const QStringList known{QStringLiteral("gap"),     QStringLiteral("length"), QStringLiteral("area"),
-                            QStringLiteral("mmf"),     QStringLiteral("weights"), QStringLiteral("dir"),
+    const QStringList known{QStringLiteral("gap"),   QStringLiteral("length"),  QStringLiteral("area"),
+                            QStringLiteral("mmf"),   QStringLiteral("weights"), QStringLiteral("dir"),
                             QStringLiteral("steels")};
     for (const QString& key : root.keys()) {
         if (!known.contains(key))
@@ -426,8 +439,8 @@ std::vector<VariantFile> MakeVariantFiles(const std::vector<Variant>& variants, 
                                           std::uint64_t seed)
 {
     std::vector<VariantFile> files;
-    files.push_back({QStringLiteral("tasks.pdf"), Pdf(QStringLiteral("Варианты заданий"), [&](QPainter& painter,
-                                                                                               QPdfWriter& writer) {
+    files.push_back({QStringLiteral("tasks.pdf"),
+                     Pdf(QStringLiteral("Варианты заданий"), [&](QPainter& painter, QPdfWriter& writer) {
                          for (std::size_t i = 0; i < variants.size(); ++i) {
                              if (i > 0)
                                  writer.newPage();
@@ -446,8 +459,8 @@ std::vector<VariantFile> MakeVariantFiles(const std::vector<Variant>& variants, 
         KnsRecord record;
         FillKnsRecord(record, steel.Curve);
         const KnsBytes bytes = EncodeKnsRecord(record);
-        files.push_back({CurveFileName(variant),
-                         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))});
+        files.push_back({CurveFileName(variant), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<qsizetype>(bytes.size()))});
     }
     return files;
 }
@@ -482,9 +495,8 @@ std::map<int, Figures> ReadVariantKeys(const QString& folder)
             throw Error("файл вариантов «" + QDir::toNativeSeparators(path).toStdString() +
                         "» повреждён: у варианта нет номера или ответа");
         }
-        keys[variant.value(QStringLiteral("variant")).toInt()] = {answer.value(QStringLiteral("Um")).toDouble(),
-                                                                  flux[0].toDouble(), flux[1].toDouble(),
-                                                                  flux[2].toDouble()};
+        keys[variant.value(QStringLiteral("variant")).toInt()] = {
+            answer.value(QStringLiteral("Um")).toDouble(), flux[0].toDouble(), flux[1].toDouble(), flux[2].toDouble()};
     }
     if (keys.empty())
         throw Error("в файле «" + QDir::toNativeSeparators(path).toStdString() + "» нет вариантов");

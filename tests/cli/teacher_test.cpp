@@ -29,7 +29,7 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome Run(const QStringList& arguments, const QByteArray& input = {})
+Outcome Solver(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     process.start(QStringLiteral(MAGCIRC_SOLVE_PROGRAM), arguments);
@@ -77,7 +77,8 @@ std::vector<BatchLine> BatchLines()
         {R"({"gap":"0,0,x"})", {"--gap", "0,0,x"}},
         {R"({"steel":"9999"})", {"--steel", "9999"}},
         {R"({"length":"1,2"})", {"--length", "1,2"}},
-        {R"({"mmf":"1e308,1e308,1e308","length":"1e308,1,1"})", {"--mmf", "1e308,1e308,1e308", "--length", "1e308,1,1"}},
+        {R"({"mmf":"1e308,1e308,1e308","length":"1e308,1,1"})",
+         {"--mmf", "1e308,1e308,1e308", "--length", "1e308,1,1"}},
         {R"({"curve":")" + CurveFile("2013").toUtf8() + R"("})", {"--curve", CurveFile("2013")}},
         {R"({"curve":"/nonexistent/x.kns"})", {"--curve", "/nonexistent/x.kns"}},
         {R"({"steel":"1211","curve":"a.kns"})", {"--steel", "1211", "--curve", "a.kns"}},
@@ -88,16 +89,15 @@ std::vector<BatchLine> BatchLines()
 // what a run of its own prints: the --json line, or the error line.
 void ExpectSameAsSingleRun(const QByteArray& record, int line, const QStringList& arguments)
 {
-    const QByteArray prefix = "{\"line\":" + QByteArray::number(line);
-    ASSERT_TRUE(record.startsWith(prefix)) << record.toStdString();
-    QByteArray rest = record.mid(prefix.size());
-    const Outcome single = Run(QStringList{"--json"} + arguments);
+    const Outcome single = Solver(QStringList{"--json"} + arguments);
+    const QJsonObject object = QJsonDocument::fromJson(record).object();
+    EXPECT_EQ(object["line"].toInt(), line) << record.toStdString();
     if (single.status == 0) {
-        ASSERT_TRUE(rest.startsWith(",")) << record.toStdString();
-        EXPECT_EQ("{" + rest.mid(1) + "\n", single.out) << arguments.join(' ').toStdString();
+        const QByteArray prefix = "{\"line\":" + QByteArray::number(line) + ",";
+        ASSERT_TRUE(record.startsWith(prefix)) << record.toStdString();
+        EXPECT_EQ("{" + record.mid(prefix.size()) + "\n", single.out) << arguments.join(' ').toStdString();
     } else {
         EXPECT_EQ(single.status, 2);
-        const QJsonObject object = QJsonDocument::fromJson(record).object();
         EXPECT_EQ(object.keys(), (QStringList{"error", "line"}));
         EXPECT_EQ("magcirc-solve: " + object["error"].toString().toUtf8() + "\n", single.err)
             << arguments.join(' ').toStdString();
@@ -111,7 +111,7 @@ TEST(BatchTest, EveryLineAsASingleRunGoodAndBad)
     for (const BatchLine& line : lines)
         input += line.json + "\n";
     input += "\n{\"gap\":0.1}\nnot json\n{\"colour\":\"red\"}\n";
-    const Outcome batch = Run({"--batch", "-"}, input);
+    const Outcome batch = Solver({"--batch", "-"}, input);
     EXPECT_EQ(batch.status, 2);
     EXPECT_TRUE(batch.err.isEmpty()) << batch.err.toStdString();
     const QList<QByteArray> records = batch.out.split('\n');
@@ -140,28 +140,32 @@ TEST(BatchTest, CsvAndFileInputGiveTheSameRecords)
     const QString csvPath = dir.filePath("circuits.csv");
     Write(jsonPath, "{\"steel\":\"1411\",\"mmf\":\"120,30,0\"}\n{\"gap\":\"a,b,c\"}\n{}\n");
     Write(csvPath, "steel,mmf,gap\r\n1411,\"120,30,0\",\r\n,,\"a,b,c\"\r\n,,\r\n");
-    const Outcome json = Run({"--batch", jsonPath});
-    const Outcome csv = Run({"--batch", csvPath, "--batch-format", "csv"});
+    const Outcome json = Solver({"--batch", jsonPath});
+    const Outcome csv = Solver({"--batch", csvPath, "--batch-format", "csv"});
     EXPECT_EQ(json.status, 2);
     EXPECT_EQ(csv.status, 2);
     // The CSV's lines count the header, so each record is one line later.
-    QByteArray shifted = json.out;
-    shifted.replace("{\"line\":3", "{\"line\":4").replace("{\"line\":2", "{\"line\":3").replace("{\"line\":1",
-                                                                                                "{\"line\":2");
-    EXPECT_EQ(csv.out, shifted);
-    const Outcome good = Run({"--batch", "-"}, "{}\n{\"steel\":\"1211\"}\n");
+    const QList<QByteArray> fromJson = json.out.split('\n');
+    const QList<QByteArray> fromCsv = csv.out.split('\n');
+    ASSERT_EQ(fromCsv.size(), fromJson.size());
+    for (qsizetype i = 0; i + 1 < fromJson.size(); ++i) {
+        QJsonObject expected = QJsonDocument::fromJson(fromJson[i]).object();
+        expected["line"] = expected["line"].toInt() + 1;
+        EXPECT_EQ(QJsonDocument::fromJson(fromCsv[i]).object(), expected) << fromCsv[i].toStdString();
+    }
+    const Outcome good = Solver({"--batch", "-"}, "{}\n{\"steel\":\"1211\"}\n");
     EXPECT_EQ(good.status, 0);
 }
 
 TEST(BatchTest, BatchTakesNoCircuitOptionsAndNamesMissingFiles)
 {
-    Outcome mixed = Run({"--batch", "-", "--gap", "0,0,0"});
+    Outcome mixed = Solver({"--batch", "-", "--gap", "0,0,0"});
     EXPECT_EQ(mixed.status, 2);
     EXPECT_EQ(mixed.err, "magcirc-solve: параметр --batch: не сочетается с --gap\n");
-    Outcome missing = Run({"--batch", "/nonexistent/lines.jsonl"});
+    Outcome missing = Solver({"--batch", "/nonexistent/lines.jsonl"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "magcirc-solve: параметр --batch: файл «/nonexistent/lines.jsonl» не удаётся прочитать\n");
-    Outcome format = Run({"--batch-format", "csv"});
+    Outcome format = Solver({"--batch-format", "csv"});
     EXPECT_EQ(format.err, "magcirc-solve: параметр --batch-format: задаётся только вместе с --batch\n");
 }
 
@@ -185,9 +189,9 @@ TEST(VariantsTest, AnswersAreTheSolversAndTheSameSeedGivesTheSameBytes)
     const QString first = dir.filePath("first");
     const QString second = dir.filePath("second");
     const QString other = dir.filePath("other");
-    ASSERT_EQ(Run({"--variants", "8", "--seed", "11", "--out", first}).status, 0);
-    ASSERT_EQ(Run({"--variants", "8", "--seed", "11", "--out", second}).status, 0);
-    ASSERT_EQ(Run({"--variants", "8", "--seed", "12", "--out", other}).status, 0);
+    ASSERT_EQ(Solver({"--variants", "8", "--seed", "11", "--out", first}).status, 0);
+    ASSERT_EQ(Solver({"--variants", "8", "--seed", "11", "--out", second}).status, 0);
+    ASSERT_EQ(Solver({"--variants", "8", "--seed", "12", "--out", other}).status, 0);
     EXPECT_EQ(FilesOf(first), (QStringList{"key.pdf", "tasks.pdf", "variants.csv", "variants.json"}));
     for (const QString& name : FilesOf(first))
         EXPECT_EQ(ReadAll(QDir(first).filePath(name)), ReadAll(QDir(second).filePath(name))) << name.toStdString();
@@ -207,7 +211,7 @@ TEST(VariantsTest, AnswersAreTheSolversAndTheSameSeedGivesTheSameBytes)
         const QJsonObject inputs = variant["inputs"].toObject();
         for (const QString& name : inputs.keys())
             arguments << "--" + name << inputs[name].toString();
-        const QJsonObject solved = QJsonDocument::fromJson(Run(arguments).out).object();
+        const QJsonObject solved = QJsonDocument::fromJson(Solver(arguments).out).object();
         const QJsonArray points = solved["operating_points"].toArray();
         ASSERT_EQ(points.size(), 1);
         const QJsonObject point = points[0].toObject();
@@ -224,8 +228,8 @@ TEST(VariantsTest, AnswersAreTheSolversAndTheSameSeedGivesTheSameBytes)
         EXPECT_TRUE(tasks.contains(QStringLiteral("Вариант %1\n").arg(number)) ||
                     tasks.contains(QStringLiteral("Вариант %1 ").arg(number)));
         const QString um = QString::fromStdString(FormatSignificant(answer["Um"].toDouble(), 4, ','));
-        EXPECT_TRUE(key.contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\s").arg(number).arg(
-            QRegularExpression::escape(um)))))
+        EXPECT_TRUE(key.contains(
+            QRegularExpression(QStringLiteral("\\b%1\\s+%2\\s").arg(number).arg(QRegularExpression::escape(um)))))
             << um.toStdString() << "\n"
             << key.toStdString();
     }
@@ -239,10 +243,10 @@ TEST(VariantsTest, OwnCurveComesAsAFileOfEachVariant)
     const QString templatePath = dir.filePath("template.json");
     Write(templatePath, R"({"steels":["sheet.kns"],"dir":[["down"],["down","up"],["down"]],"mmf":[150,[0,40,10],0]})");
     const QString out = dir.filePath("out");
-    const Outcome run = Run({"--variants", "3", "--seed", "1", "--template", templatePath, "--out", out});
+    const Outcome run = Solver({"--variants", "3", "--seed", "1", "--template", templatePath, "--out", out});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(FilesOf(out), (QStringList{"key.pdf", "tasks.pdf", "variant-01.kns", "variant-02.kns",
-                                         "variant-03.kns", "variants.csv", "variants.json"}));
+    EXPECT_EQ(FilesOf(out), (QStringList{"key.pdf", "tasks.pdf", "variant-01.kns", "variant-02.kns", "variant-03.kns",
+                                         "variants.csv", "variants.json"}));
     EXPECT_EQ(ReadAll(QDir(out).filePath("variant-02.kns")), ReadAll(CurveFile("1511")));
     const QJsonObject first = QJsonDocument::fromJson(ReadAll(QDir(out).filePath("variants.json")))
                                   .object()["variants"]
@@ -254,7 +258,7 @@ TEST(VariantsTest, OwnCurveComesAsAFileOfEachVariant)
     EXPECT_EQ(first["dir"].toString().section(',', 0, 0), "down");
 
     Write(templatePath, R"({"mmf":[[10,5,1],0,0]})");
-    const Outcome bad = Run({"--variants", "3", "--template", templatePath, "--out", out});
+    const Outcome bad = Solver({"--variants", "3", "--template", templatePath, "--out", out});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "magcirc-solve: шаблон «" + templatePath.toUtf8() +
                            "»: диапазон mmf ветви 1 пуст или задан неверно: нужно от ≤ до и шаг больше нуля\n");
@@ -264,7 +268,7 @@ TEST(MarkTest, AnswersJustInsideAndJustOutsideTheTolerance)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("variants");
-    ASSERT_EQ(Run({"--variants", "2", "--seed", "4", "--out", out}).status, 0);
+    ASSERT_EQ(Solver({"--variants", "2", "--seed", "4", "--out", out}).status, 0);
     const QJsonArray variants =
         QJsonDocument::fromJson(ReadAll(QDir(out).filePath("variants.json"))).object()["variants"].toArray();
     const QJsonObject answer = variants[1].toObject()["answer"].toObject();
@@ -287,34 +291,37 @@ TEST(MarkTest, AnswersJustInsideAndJustOutsideTheTolerance)
     const QString answersPath = dir.filePath("answers.csv");
     Write(answersPath, answers.toUtf8());
 
-    const Outcome marks = Run({"--mark", answersPath, "--variants", out});
+    const Outcome marks = Solver({"--mark", answersPath, "--variants", out});
     ASSERT_EQ(marks.status, 0) << marks.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(marks.out), "name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
-                                            "Точно,2,верно,верно,верно,верно,4\r\n"
-                                            "Внутри,2,верно,верно,верно,верно,4\r\n"
-                                            "Снаружи,2,неверно,неверно,неверно,неверно,0\r\n");
+    EXPECT_EQ(QString::fromUtf8(marks.out),
+              "name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
+              "Точно,2,верно,верно,верно,верно,4\r\n"
+              "Внутри,2,верно,верно,верно,верно,4\r\n"
+              "Снаружи,2,неверно,неверно,неверно,неверно,0\r\n");
     EXPECT_TRUE(marks.err.contains("Все четыре величины верно: 2")) << marks.err.toStdString();
 
-    const Outcome wider = Run({"--mark", answersPath, "--variants", out, "--tolerance", "2,5"});
+    const Outcome wider = Solver({"--mark", answersPath, "--variants", out, "--tolerance", "2,5"});
     EXPECT_TRUE(wider.out.endsWith("Снаружи,2,верно,верно,верно,верно,4\r\n")) << wider.out.toStdString();
-    const Outcome bad = Run({"--mark", answersPath, "--variants", dir.filePath("none")});
+    const Outcome bad = Solver({"--mark", answersPath, "--variants", dir.filePath("none")});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.startsWith("magcirc-solve: файл вариантов")) << bad.err.toStdString();
 }
 
 TEST(SolutionTest, PrintsTheWorkedSolutionWithTheOperatingPointsNumbers)
 {
-    const Outcome text = Run({"--solution", "--steel", "1211"});
+    const Outcome text = Solver({"--solution", "--steel", "1211"});
     ASSERT_EQ(text.status, 0);
-    const QJsonObject point =
-        QJsonDocument::fromJson(Run({"--json", "--steel", "1211"}).out).object()["operating_points"].toArray()[0].toObject();
+    const QJsonObject point = QJsonDocument::fromJson(Solver({"--json", "--steel", "1211"}).out)
+                                  .object()["operating_points"]
+                                  .toArray()[0]
+                                  .toObject();
     const QString solution = QString::fromUtf8(text.out);
     EXPECT_TRUE(solution.startsWith("Решение методом двух узлов\n"));
     const auto n = [](double value) { return QString::fromStdString(FormatSignificant(value, kSolutionDigits, '.')); };
     EXPECT_TRUE(solution.contains(") = " + n(point["Um"].toDouble()) + " А.")) << solution.toStdString();
     for (const QJsonValue& flux : point["flux"].toArray())
         EXPECT_TRUE(solution.contains(n(flux.toDouble()))) << solution.toStdString();
-    EXPECT_EQ(Run({"--solution", "--json"}).status, 2);
+    EXPECT_EQ(Solver({"--solution", "--json"}).status, 2);
 }
 
 }  // namespace

@@ -64,12 +64,14 @@ TEST(MarkingTest, UnknownVariantIsMarkedAndCounted)
 {
     const std::vector<StudentAnswer> answers = ReadStudentAnswers("Сидоров,7,1,2,3,4\n");
     const std::vector<StudentMarks> marks = MarkAnswers(answers, kKeys, kDefaultTolerance);
-    EXPECT_EQ(MarksCsv(marks), "name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
-                               "Сидоров,7,нет варианта,нет варианта,нет варианта,нет варианта,0\r\n");
-    EXPECT_EQ(MarksSummary(marks, 0.02), "Ответов: 1, допуск 2 %\n"
-                                         "Все четыре величины верно: 0\n"
-                                         "Um верно: 0\nΦ1 верно: 0\nΦ2 верно: 0\nΦ3 верно: 0\n"
-                                         "Варианта нет среди заданий: 1\n");
+    EXPECT_EQ(MarksCsv(marks),
+              "name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
+              "Сидоров,7,нет варианта,нет варианта,нет варианта,нет варианта,0\r\n");
+    EXPECT_EQ(MarksSummary(marks, 0.02),
+              "Ответов: 1, допуск 2 %\n"
+              "Все четыре величины верно: 0\n"
+              "Um верно: 0\nΦ1 верно: 0\nΦ2 верно: 0\nΦ3 верно: 0\n"
+              "Варианта нет среди заданий: 1\n");
 }
 
 TEST(MarkingTest, BadRowsNameTheirLineAndField)

@@ -9,6 +9,7 @@
 #include "circuit_fixture.h"
 #include "core/error.h"
 #include "core/number_text.h"
+#include "core/steel_curves.h"
 
 namespace magcirc {
 namespace {
@@ -105,8 +106,7 @@ TEST(VariantsTest, SameSeedSameVariantsOtherSeedOthers)
 // The rules, each on a circuit that breaks it alone.
 TEST(VariantsTest, UnfairCircuitsAreNamed)
 {
-    const auto defect = [](const MagnetizationCurve& curve, const CircuitFieldTexts& fields,
-                           PerBranch<int> direction) {
+    const auto defect = [](const MagnetizationCurve& curve, const CircuitFieldTexts& fields, PerBranch<int> direction) {
         BuildRequest request;
         request.fields = fields;
         request.directionIndex = direction;
@@ -115,7 +115,7 @@ TEST(VariantsTest, UnfairCircuitsAreNamed)
         const CompletedBuild build = BuildCircuit(curve, branches, request, '.', sink);
         return VariantSolutionDefect(build, SolveOperatingPoint(build));
     };
-    const MagnetizationCurve curve = testing::DefaultCurve();
+    const MagnetizationCurve curve = SteelMagnetizationCurve(*FindSteelCurve("1211"));
     CircuitFieldTexts fair{.GapLength = {"0", "0", "0.1"},
                            .SteelLength = {"0.16", "0.055", "0.23"},
                            .Mmf = {"139.5", "21", "0"},
@@ -123,11 +123,11 @@ TEST(VariantsTest, UnfairCircuitsAreNamed)
                            .Weight = {"1", "1", "1"}};
     EXPECT_EQ(defect(curve, fair, {0, 0, 0}), "");
     CircuitFieldTexts small = fair;
-    small.CrossSection[2] = "0.05";
+    small.CrossSection[2] = "0.5";
     EXPECT_EQ(defect(curve, small, {0, 0, 0}), "поток ветви 3 мал");
     CircuitFieldTexts held = fair;
-    held.Mmf = {"100000", "0", "0"};
-    EXPECT_EQ(defect(curve, held, {0, 0, 0}), "рабочая точка вне таблицы ветви 2");
+    held.Mmf = {"1000", "0", "0"};
+    EXPECT_EQ(defect(curve, held, {0, 0, 0}), "рабочая точка вне таблицы ветви 1");
     CircuitFieldTexts none = fair;
     none.Weight = {"0", "0", "0"};
     EXPECT_EQ(defect(curve, none, {0, 0, 0}), "рабочих точек не одна");

@@ -25,8 +25,7 @@ struct Solved {
     OperatingPointSolution solution;
 };
 
-Solved Solve(const MagnetizationCurve& curve, const CircuitFieldTexts& fields, PerBranch<int> direction,
-             char separator)
+Solved Solve(const MagnetizationCurve& curve, const CircuitFieldTexts& fields, PerBranch<int> direction, char separator)
 {
     BuildRequest request;
     request.fields = fields;
@@ -83,7 +82,13 @@ TEST_P(WorkedSolutionTest, NumbersAreTheOperatingPointsOwn)
                 EXPECT_TRUE(Contains(text, n(state.H))) << text;
                 EXPECT_TRUE(Contains(text, "Ветвь " + row + ": F + H·L + Hδ·δ = ")) << text;
             }
-            // Each balance comes out at Um, as shown.
+            // Each balance of a branch inside its table comes out at Um, as
+            // shown; a branch held at its table's end says so.
+            int inside = 0;
+            for (int k = 0; k < kBranchCount; ++k) {
+                const auto& um = solved.build->Branches().BranchUm[k];
+                inside += point.Um > um[0] && point.Um < um[solved.build->LastIndex()] ? 1 : 0;
+            }
             std::size_t at = 0;
             int balances = 0;
             while ((at = text.find("А = Um", at)) != std::string::npos) {
@@ -92,7 +97,8 @@ TEST_P(WorkedSolutionTest, NumbersAreTheOperatingPointsOwn)
                 ++at;
                 ++balances;
             }
-            EXPECT_EQ(balances, kBranchCount);
+            EXPECT_EQ(balances, inside);
+            EXPECT_EQ(Contains(text, "ветвь насыщена"), inside < kBranchCount) << text;
             EXPECT_TRUE(Contains(text, "ΣKΦ = ")) << text;
             EXPECT_TRUE(Contains(text, " = " + n(point.Residual) + " Тл·см² ≈ 0")) << text;
             EXPECT_EQ(text.find(separator == ',' ? "0.1" : "0,1"), std::string::npos) << text;
@@ -120,8 +126,8 @@ TEST(WorkedSolutionTest, SeveralRootsEachGetTheirSection)
                              .Mmf = {"0", "-10000", "0"},
                              .CrossSection = {"1", "0.75", "4.2"},
                              .Weight = {"1", "-0.5", "0"}};
-    const Solved solved = Solve(MirroredCurve({{100, 1.0}, {200, 0.5}, {300, 2.0}}), fields,
-                                kDefaultDirectionIndex, '.');
+    const Solved solved =
+        Solve(MirroredCurve({{100, 1.0}, {200, 0.5}, {300, 2.0}}), fields, kDefaultDirectionIndex, '.');
     ASSERT_EQ(solved.solution.Points.size(), 3u);
     const std::string text = WorkedSolutionText(solved.parameters, *solved.build, solved.solution, '.');
     for (const char* title : {"Рабочая точка 1 из 3", "Рабочая точка 2 из 3", "Рабочая точка 3 из 3"})
