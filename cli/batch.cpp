@@ -28,29 +28,35 @@ QString Quoted(const QString& text)
     throw Error(message.toStdString());
 }
 
-QString KnownKeys()
-{
-    return CircuitOptionNames().join(QStringLiteral(", "));
-}
-
 void CheckKey(const QString& key)
 {
-    if (!CircuitOptionNames().contains(key))
-        Fail(QStringLiteral("неизвестный ключ ") + Quoted(key) + QStringLiteral("; допустимы ") + KnownKeys());
+    static const QStringList known = CircuitOptionNames();
+    if (!known.contains(key)) {
+        Fail(QStringLiteral("неизвестный ключ ") + Quoted(key) + QStringLiteral("; допустимы ") +
+             known.join(QStringLiteral(", ")));
+    }
 }
 
+class NullSink final : public BuildSink {
+public:
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries, double, double) override {}
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
 // The circuit of one line, solved as the command line would solve it.
-QJsonObject Solved(const OptionValue& value)
+OperatingPointSolution Solved(const OptionValue& value)
 {
     SolveCommand command;
     ReadCircuitOptions(value, command);
     BranchCharacteristics branches;
-    SeriesRecorder series;
-    const CompletedBuild build = BuildCommand(command, branches, series);
-    return JsonReportObject(SolveOperatingPoint(build));
+    NullSink sink;
+    const CompletedBuild build = BuildCommand(command, branches, sink);
+    return SolveOperatingPoint(build);
 }
 
-QJsonObject FromJsonLine(QByteArrayView line)
+OperatingPointSolution FromJsonLine(QByteArrayView line)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
@@ -59,31 +65,30 @@ QJsonObject FromJsonLine(QByteArrayView line)
              (error.error != QJsonParseError::NoError ? QStringLiteral(" (ошибка в знаке %1)").arg(error.offset + 1)
                                                       : QString()));
     }
+    // The values by the place of their key among the option names, so that
+    // the options are read without a search of the object each.
+    static const QStringList known = CircuitOptionNames();
+    std::vector<std::optional<QString>> values(static_cast<std::size_t>(known.size()));
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        CheckKey(it.key());
+        const qsizetype index = known.indexOf(it.key());
+        if (index < 0)
+            CheckKey(it.key());
         if (!it.value().isString()) {
             Fail(QStringLiteral("значение ключа ") + Quoted(it.key()) +
                  QStringLiteral(" пишется строкой, как в командной строке, например \"0,0,0.1\""));
         }
+        values[static_cast<std::size_t>(index)] = it.value().toString();
     }
-    return Solved([&object](const QString& name) -> std::optional<QString> {
-        const QJsonValue value = object.value(name);
-        if (value.isUndefined())
-            return std::nullopt;
-        return value.toString();
+    return Solved([&values](const QString& name) -> std::optional<QString> {
+        return values[static_cast<std::size_t>(known.indexOf(name))];
     });
-}
-
-QByteArray Record(QJsonObject object, int line)
-{
-    object.insert(kLineKey, line);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QByteArray ErrorRecord(const char* message, int line)
 {
-    return Record(QJsonObject{{QStringLiteral("error"), QString::fromUtf8(message)}}, line);
+    const QJsonObject record{{QStringLiteral("error"), QString::fromUtf8(message)}, {kLineKey, line}};
+    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
 }
 
 void RunJsonLines(QByteArrayView input, BatchResult& result)
@@ -100,7 +105,7 @@ void RunJsonLines(QByteArrayView input, BatchResult& result)
         if (line.isEmpty())
             continue;
         try {
-            result.Output += Record(FromJsonLine(line), number);
+            AppendJsonRecord(result.Output, FromJsonLine(line), number);
         } catch (const Error& error) {
             result.Output += ErrorRecord(error.what(), number);
             ++result.BadLines;
@@ -144,13 +149,13 @@ void RunCsv(QByteArrayView input, BatchResult& result)
                 Fail(
                     QStringLiteral("в строке %1 полей, а в заголовке %2").arg(record.Fields.size()).arg(header.size()));
             }
-            result.Output += Record(Solved([&](const QString& name) -> std::optional<QString> {
-                                        const qsizetype column = header.indexOf(name);
-                                        if (column < 0 || record.Fields[column].empty())
-                                            return std::nullopt;
-                                        return QString::fromStdString(record.Fields[column]);
-                                    }),
-                                    record.Line);
+            AppendJsonRecord(result.Output, Solved([&](const QString& name) -> std::optional<QString> {
+                                 const qsizetype column = header.indexOf(name);
+                                 if (column < 0 || record.Fields[column].empty())
+                                     return std::nullopt;
+                                 return QString::fromStdString(record.Fields[column]);
+                             }),
+                             record.Line);
         } catch (const Error& error) {
             result.Output += ErrorRecord(error.what(), record.Line);
             ++result.BadLines;
@@ -163,6 +168,8 @@ void RunCsv(QByteArrayView input, BatchResult& result)
 BatchResult RunBatch(QByteArrayView input, BatchFormat format)
 {
     BatchResult result;
+    // A result line is about four times its circuit's line.
+    result.Output.reserve(input.size() * 4);
     if (format == BatchFormat::Csv)
         RunCsv(input, result);
     else

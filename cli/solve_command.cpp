@@ -400,8 +400,16 @@ QStringList CircuitOptionNames()
 
 void ReadCircuitOptions(const OptionValue& value, SolveCommand& command)
 {
-    for (const NumericOption& option : kNumericOptions) {
-        const QString name = QString::fromLatin1(option.name);
+    // Named once: a batch reads the options of every line.
+    static const std::array<QString, kNumericOptions.size()> names = [] {
+        std::array<QString, kNumericOptions.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromLatin1(kNumericOptions[i].name);
+        return texts;
+    }();
+    for (std::size_t i = 0; i < kNumericOptions.size(); ++i) {
+        const NumericOption& option = kNumericOptions[i];
+        const QString& name = names[i];
         const std::optional<QString> given = value(name);
         for (int k = 0; k < kBranchCount; ++k)
             (command.request.fields.*option.texts)[k] = (DefaultFieldTexts().*option.texts)[k];

@@ -6,11 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -93,18 +95,43 @@ QString Quoted(const QString& path)
 
 }  // namespace
 
+namespace {
+
+// Passes the build's effects on and notes whether the abscissa line, which
+// the build draws once every branch point is computed, was reached.
+class AbscissaWatch final : public BuildSink {
+public:
+    explicit AbscissaWatch(BuildSink& sink) : sink_(sink) {}
+    void ClearSeries(CharacteristicsSeries series) override { sink_.ClearSeries(series); }
+    void AddPoint(CharacteristicsSeries series, double x, double y) override
+    {
+        reached_ = reached_ || series == CharacteristicsSeries::AbscissaLine;
+        sink_.AddPoint(series, x, y);
+    }
+    void AppendMemoLine(std::string_view line) override { sink_.AppendMemoLine(line); }
+    void ShowChart() override { sink_.ShowChart(); }
+    bool Reached() const { return reached_; }
+
+private:
+    BuildSink& sink_;
+    bool reached_ = false;
+};
+
+}  // namespace
+
 // The numbers were checked when the command line was read, so the build
 // can fail only by overflow; which options fed it shows from how far it
 // got: the abscissa line is drawn once all branch points are computed.
-CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series)
+CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, BuildSink& sink)
 {
+    AbscissaWatch watch(sink);
     try {
-        return BuildCircuit(command.curve, branches, command.request, '.', series);
+        return BuildCircuit(command.curve, branches, command.request, '.', watch);
     } catch (const Error& error) {
         if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
             throw Error(std::string("расчёт не выполнен: ") + error.what());
         }
-        if (series.Filled(CharacteristicsSeries::AbscissaLine)) {
+        if (watch.Reached()) {
             throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
         }
         throw Error(
@@ -173,6 +200,46 @@ QJsonObject JsonReportObject(const OperatingPointSolution& solution)
 QByteArray JsonReport(const OperatingPointSolution& solution)
 {
     return QJsonDocument(JsonReportObject(solution)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray JsonNumber(double value)
+{
+    // A JSON value holds a whole double that an integer holds exactly as an
+    // integer, and writes it so.
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    if (std::trunc(value) == value && std::abs(value) <= kExactIntegers)
+        return QByteArray::number(static_cast<qint64>(value));
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line)
+{
+    const auto pair = [&out](double a, double b) { out += '[' + JsonNumber(a) + ',' + JsonNumber(b) + ']'; };
+    const auto branches = [&out](const OperatingPoint& point, double BranchState::*member) {
+        out += '[' + JsonNumber(point.Branch[0].*member) + ',' + JsonNumber(point.Branch[1].*member) + ',' +
+               JsonNumber(point.Branch[2].*member) + ']';
+    };
+    // The keys in the order QJsonDocument writes them: sorted.
+    out += "{\"line\":" + QByteArray::number(line) + ",\"operating_points\":[";
+    for (std::size_t r = 0; r < solution.Points.size(); ++r) {
+        const OperatingPoint& point = solution.Points[r];
+        out += r == 0 ? "{\"B\":" : ",{\"B\":";
+        branches(point, &BranchState::B);
+        out += ",\"H\":";
+        branches(point, &BranchState::H);
+        out += ",\"Um\":" + JsonNumber(point.Um) + ",\"flux\":";
+        branches(point, &BranchState::Flux);
+        out += ",\"residual\":" + JsonNumber(point.Residual) + '}';
+    }
+    out += "],\"range\":";
+    pair(solution.RangeFrom, solution.RangeTo);
+    out += ",\"zero_intervals\":[";
+    for (std::size_t z = 0; z < solution.ZeroIntervals.size(); ++z) {
+        if (z > 0)
+            out += ',';
+        pair(solution.ZeroIntervals[z].From, solution.ZeroIntervals[z].To);
+    }
+    out += "]}\n";
 }
 
 QByteArray SeriesCsv(const SeriesRecorder& series)

@@ -43,7 +43,7 @@ private:
 // The build of the command's circuit. The numbers were checked when the
 // options were read, so it can fail only by overflow; throws Error naming
 // the options at fault.
-CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, SeriesRecorder& series);
+CompletedBuild BuildCommand(const SolveCommand& command, BranchCharacteristics& branches, BuildSink& sink);
 
 QString TableReport(const SolveCommand& command, const OperatingPointSolution& solution);
 
@@ -52,6 +52,13 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
 // that reads back exactly.
 QByteArray JsonReport(const OperatingPointSolution& solution);
 QJsonObject JsonReportObject(const OperatingPointSolution& solution);
+
+// A number as QJsonDocument writes it.
+QByteArray JsonNumber(double value);
+
+// JsonReport's line with "line" added, written directly: a batch writes one
+// per circuit, and building the document would cost more than the solving.
+void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line);
 
 // "series,Um,flux", then one row per point of series 1..6.
 QByteArray SeriesCsv(const SeriesRecorder& series);

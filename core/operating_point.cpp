@@ -73,7 +73,16 @@ Extended ValueAt(const Column& u, const Column& v, Bracket bracket, double x)
     const Extended valueStep = static_cast<Extended>(v[s + 1]) - v[s];
     const Extended offset = static_cast<Extended>(x) - u[s];
     const Extended voltageStep = static_cast<Extended>(u[s + 1]) - u[s];
-    return valueStep * (offset / voltageStep) + v[s];
+    // At either end of a rising step the quotient is exactly 1 or 0; the
+    // division, the slowest step here, is spared there.
+    Extended fraction = 0;
+    if (voltageStep > 0 && offset == voltageStep)
+        fraction = 1;
+    else if (voltageStep > 0 && offset == 0)
+        fraction = offset;
+    else
+        fraction = offset / voltageStep;
+    return valueStep * fraction + v[s];
 }
 
 using BranchValues = std::array<double, kBranchCount>;
@@ -101,7 +110,17 @@ bool OppositeSigns(Extended x, Extended y)
 
 class Solver {
 public:
-    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
+    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex())
+    {
+        for (int k = 0; k < kBranchCount; ++k) {
+            const Column& u = build.Branches().BranchUm[k];
+            bool rising = true;
+            // Written so that a not-a-number anywhere counts as out of order.
+            for (int i = 0; i < build.LastIndex(); ++i)
+                rising = rising && u[i] <= u[i + 1];
+            rising_[k] = rising;
+        }
+    }
 
     OperatingPointSolution Solve() const
     {
@@ -115,8 +134,10 @@ public:
         std::vector<double> roots;
         std::vector<ZeroInterval>& zeros = solution.ZeroIntervals;
         std::vector<Piece> pieces;
+        pieces.reserve(knots.size());
+        PieceWalk walk;
         for (std::size_t j = 0; j + 1 < knots.size(); ++j)
-            pieces.push_back(PieceOver(knots[j], knots[j + 1]));
+            pieces.push_back(PieceOver(knots[j], knots[j + 1], walk));
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
             // At a table voltage g may step: it is a root there when zero lies
@@ -193,7 +214,33 @@ private:
         return WeightedSum(build_.Weights(), first);
     }
 
-    Piece PieceOver(double lo, double hi) const
+    // The bracket over (lo, hi) of a table that never falls, from a cursor
+    // the rising stretches move only forward: the entries at or below lo are
+    // a prefix of the table, and no entry lies strictly between lo and hi.
+    static Bracket RisingBracketOver(const Column& u, int a, double lo, double hi, int& cursor)
+    {
+        if (u[a] <= lo)
+            return {a, false};
+        if (u[0] >= hi)
+            return {0, false};
+        while (cursor < a && u[cursor + 1] <= lo)
+            ++cursor;
+        return {cursor, true};
+    }
+
+    // What the walk over the stretches carries from one to the next: the
+    // cursors, and each branch's value at the high end of the last stretch,
+    // which is its value at the low end of the next whenever the next has
+    // the same bracket (the same inputs give the same value).
+    struct PieceWalk {
+        std::array<int, kBranchCount> cursor{};
+        std::array<Bracket, kBranchCount> bracket{};
+        std::array<double, kBranchCount> high{};
+        bool started = false;
+    };
+
+    // Stretches must come in rising order, each with the same walk.
+    Piece PieceOver(double lo, double hi, PieceWalk& walk) const
     {
         const BranchCharacteristics& branches = build_.Branches();
         BranchValues low{};
@@ -201,12 +248,18 @@ private:
         for (int k = 0; k < kBranchCount; ++k) {
             const Column& u = branches.BranchUm[k];
             const Column& p = branches.BranchFlux[k];
-            const Bracket bracket = BracketOver(u, build_.LastIndex(), lo, hi);
+            const Bracket bracket = rising_[k] ? RisingBracketOver(u, build_.LastIndex(), lo, hi, walk.cursor[k])
+                                               : BracketOver(u, build_.LastIndex(), lo, hi);
             // Narrowed like the lookup's answers, so that on a continuous
             // characteristic a piece meets the lookup at the table voltages.
-            low[k] = static_cast<double>(ValueAt(u, p, bracket, lo));
+            const Bracket& before = walk.bracket[k];
+            const bool same = walk.started && before.at == bracket.at && before.between == bracket.between;
+            low[k] = same ? walk.high[k] : static_cast<double>(ValueAt(u, p, bracket, lo));
             high[k] = static_cast<double>(ValueAt(u, p, bracket, hi));
+            walk.bracket[k] = bracket;
+            walk.high[k] = high[k];
         }
+        walk.started = true;
         return {WeightedSum(build_.Weights(), low), WeightedSum(build_.Weights(), high)};
     }
 
@@ -242,6 +295,7 @@ private:
 
     const CompletedBuild& build_;
     BranchFluxLookup lookup_;
+    std::array<bool, kBranchCount> rising_{};
 };
 
 }  // namespace

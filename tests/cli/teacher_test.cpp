@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "cli/solve_report.h"
 #include "core/number_text.h"
 #include "core/steel_curves.h"
 #include "core/worked_solution.h"
@@ -326,3 +329,47 @@ TEST(SolutionTest, PrintsTheWorkedSolutionWithTheOperatingPointsNumbers)
 
 }  // namespace
 }  // namespace magcirc
+
+namespace magcirc::solve {
+namespace {
+
+// The batch writes its numbers itself; they must be QJsonDocument's, which
+// the single run's --json prints, for every kind of double.
+TEST(JsonNumberTest, WritesWhatQJsonDocumentWrites)
+{
+    std::vector<double> values{0.0,
+                               -0.0,
+                               1,
+                               -1,
+                               65.42023952526304,
+                               1e15,
+                               1e16,
+                               1e17,
+                               1e21,
+                               1e300,
+                               -1e-300,
+                               5e-324,
+                               123456789012345678.0,
+                               0.1,
+                               1.0 / 3,
+                               4503599627370496.0,
+                               9007199254740993.0};
+    std::uint64_t bits = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> (i % 64))));
+    }
+    for (const double value : values) {
+        const QByteArray qt = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        ASSERT_EQ(qt, "[" + JsonNumber(value) + "]") << value;
+    }
+}
+
+}  // namespace
+}  // namespace magcirc::solve
