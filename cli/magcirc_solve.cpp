@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/batch.h"
 #include "cli/solve_command.h"
@@ -120,6 +121,7 @@ int Run(const QStringList& arguments)
         break;
     }
 
+    CheckOutputFiles(command);
     BranchCharacteristics branches;
     SeriesRecorder series;
     const CompletedBuild build = BuildCommand(command, branches, series);
@@ -129,18 +131,15 @@ int Run(const QStringList& arguments)
                                   ? QByteArray::fromStdString(WorkedSolutionText(
                                         ParseCircuitParameters(command.request.fields, '.'), build, solution, '.'))
                                   : TableReport(command, solution).toUtf8();
-    // Every file is made and its place checked before the first is written.
-    if (!command.chartPath.isEmpty())
-        CheckPictureFile(QStringLiteral("chart"), command.chartPath);
-    if (!command.reportPath.isEmpty())
-        CheckPictureFile(QStringLiteral("report"), command.reportPath);
     const PictureFiles pictures = MakePictureFiles(command, series, solution);
+    std::vector<OutputFile> outputs;
     if (!command.seriesPath.isEmpty())
-        WriteSeriesFile(command.seriesPath, SeriesCsv(series));
+        outputs.push_back({QStringLiteral("series"), command.seriesPath, SeriesCsv(series)});
     if (!command.chartPath.isEmpty())
-        WritePictureFile(QStringLiteral("chart"), command.chartPath, pictures.Chart);
+        outputs.push_back({QStringLiteral("chart"), command.chartPath, pictures.Chart});
     if (!command.reportPath.isEmpty())
-        WritePictureFile(QStringLiteral("report"), command.reportPath, pictures.Report);
+        outputs.push_back({QStringLiteral("report"), command.reportPath, pictures.Report});
+    WriteOutputFiles(outputs);
     Print(report, stdout);
     return 0;
 }

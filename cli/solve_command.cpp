@@ -82,9 +82,15 @@ QString Dashed(const QString& name)
     Fail(QStringLiteral("параметр ") + Dashed(option) + QStringLiteral(": ") + message);
 }
 
+// A value as the user gave it, cut when it is very long.
+QString Shown(const QString& text)
+{
+    return QString::fromStdString(ShownValue(text.toStdString()));
+}
+
 QString Quoted(const QString& text)
 {
-    return QStringLiteral("«") + text + QStringLiteral("»");
+    return QStringLiteral("«") + Shown(text) + QStringLiteral("»");
 }
 
 QString Joined(const std::array<double, kBranchCount>& values)
@@ -229,6 +235,16 @@ const CircuitFieldTexts& DefaultFieldTexts()
     return texts;
 }
 
+// The option an argument names, without its dashes and any "=value";
+// empty for an argument that names none. Single-dash words are options too.
+QString OptionName(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+        return {};
+    const qsizetype dashes = argument.startsWith(QStringLiteral("--")) ? 2 : 1;
+    return argument.mid(dashes).section(QLatin1Char('='), 0, 0);
+}
+
 struct Parser {
     QCommandLineParser parser;
     QStringList valueOptions;
@@ -243,12 +259,10 @@ struct Parser {
                                     kSizeOption, kReportOption, kBatchOption, kBatchFormatOption, kVariantsOption,
                                     kSeedOption, kTemplateOption, kOutOption, kMarkOption, kToleranceOption})
             AddValue(name);
-        parser.addOption(QCommandLineOption(kJsonOption));
-        parser.addOption(QCommandLineOption(kSolutionOption));
-        flagOptions << kSolutionOption;
-        parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption}));
-        parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), kVersionOption}));
-        flagOptions << kJsonOption << kHelpOption << kVersionOption;
+        AddFlag({kJsonOption});
+        AddFlag({QStringLiteral("h"), kHelpOption});
+        AddFlag({QStringLiteral("v"), kVersionOption});
+        AddFlag({kSolutionOption});
     }
 
     void AddValue(const QString& name)
@@ -257,29 +271,82 @@ struct Parser {
         valueOptions << name;
     }
 
+    void AddFlag(const QStringList& names)
+    {
+        parser.addOption(QCommandLineOption(names));
+        flagOptions << names;
+    }
+
+    bool Known(const QString& name) const { return valueOptions.contains(name) || flagOptions.contains(name); }
+
+    // The long name of an option given by any of its names.
+    QString LongName(const QString& name) const
+    {
+        if (name == QLatin1String("h"))
+            return kHelpOption;
+        if (name == QLatin1String("v"))
+            return kVersionOption;
+        return name;
+    }
+
+    // QCommandLineParser takes whatever follows a value option as its value,
+    // the next option included (--gap --json), and reports a missing last
+    // value only in English. An option in the place of a value is a missing
+    // value; so is any word that begins with two dashes, which no number
+    // and hardly a file name does. A negative number (-20,1,1) stays a value.
+    void RefuseMissingValues(const QStringList& arguments) const
+    {
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (argument == QLatin1String("--"))
+                return;
+            const QString name = OptionName(argument);
+            if (!valueOptions.contains(name) || argument.contains(QLatin1Char('=')))
+                continue;
+            const bool last = i + 1 == arguments.size();
+            if (last || arguments[i + 1].startsWith(QStringLiteral("--")) || Known(OptionName(arguments[i + 1])))
+                FailOption(name, QStringLiteral("не указано значение"));
+            ++i;
+        }
+    }
+
+    // Two values of one option would leave the user guessing which counts.
+    void RefuseRepeated() const
+    {
+        QStringList seen;
+        for (const QString& given : parser.optionNames()) {
+            const QString name = LongName(given);
+            if (seen.contains(name))
+                FailOption(name, QStringLiteral("задан несколько раз; укажите его один раз"));
+            seen << name;
+        }
+    }
+
     // QCommandLineParser explains in English; say the same in Russian.
     [[noreturn]] void FailParse(const QStringList& arguments) const
     {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            Fail(QStringLiteral("неизвестный параметр ") + Dashed(unknown.first()) +
+            Fail(QStringLiteral("неизвестный параметр ") + Dashed(Shown(unknown.first())) +
                  QStringLiteral("; список параметров: magcirc-solve --help"));
         }
         for (const QString& argument : arguments.mid(1)) {
-            for (const QString& name : flagOptions) {
-                if (argument.startsWith(Dashed(name) + QLatin1Char('='))) {
-                    FailOption(name, QStringLiteral("этот параметр не принимает значения"));
-                }
-            }
+            const QString name = OptionName(argument);
+            if (flagOptions.contains(name) && argument.contains(QLatin1Char('=')))
+                FailOption(LongName(name), QStringLiteral("этот параметр не принимает значения"));
         }
-        const QString last = arguments.last();
-        for (const QString& name : valueOptions) {
-            if (last == Dashed(name))
-                FailOption(name, QStringLiteral("не указано значение"));
-        }
-        Fail(QStringLiteral("неверная командная строка: ") + parser.errorText());
+        Fail(QStringLiteral("неверная командная строка: ") + Shown(parser.errorText()));
     }
 };
+
+// A file name option's value; an empty name is refused, as no file has one.
+QString FileName(const QCommandLineParser& parser, const QString& option)
+{
+    const QString name = parser.value(option);
+    if (name.isEmpty())
+        FailOption(option, QStringLiteral("не указано имя файла"));
+    return name;
+}
 
 // The options each of the teacher's modes takes besides its own.
 struct Mode {
@@ -287,15 +354,6 @@ struct Mode {
     QString option;
     QStringList others;
 };
-
-// A non-empty value of an option that names a file or folder.
-QString PathValue(const QCommandLineParser& parser, const QString& option)
-{
-    const QString path = parser.value(option);
-    if (path.isEmpty())
-        FailOption(option, QStringLiteral("не указано имя файла"));
-    return path;
-}
 
 // --batch, --variants or --mark, each with the options that belong to it
 // and no other; false when none of them is given.
@@ -320,14 +378,16 @@ bool ReadMode(const QCommandLineParser& parser, SolveCommand& command)
         return false;
     }
     for (const QString& name : parser.optionNames()) {
-        if (name != chosen->option && !chosen->others.contains(name)) {
+        const bool asksForHelp =
+            name == QLatin1String("h") || name == kHelpOption || name == QLatin1String("v") || name == kVersionOption;
+        if (name != chosen->option && !chosen->others.contains(name) && !asksForHelp) {
             FailOption(chosen->option, QStringLiteral("не сочетается с ") + Dashed(name));
         }
     }
     command.action = chosen->action;
     switch (chosen->action) {
     case Action::Batch: {
-        command.batchPath = PathValue(parser, kBatchOption);
+        command.batchPath = FileName(parser, kBatchOption);
         const QString format = parser.isSet(kBatchFormatOption) ? parser.value(kBatchFormatOption) : QString();
         if (format == QLatin1String("csv")) {
             command.batchFormat = BatchFormat::Csv;
@@ -337,10 +397,10 @@ bool ReadMode(const QCommandLineParser& parser, SolveCommand& command)
         break;
     }
     case Action::Mark: {
-        command.markPath = PathValue(parser, kMarkOption);
+        command.markPath = FileName(parser, kMarkOption);
         if (!parser.isSet(kVariantsOption))
             FailOption(kMarkOption, QStringLiteral("укажите папку вариантов: --variants ПАПКА"));
-        command.variantsDir = PathValue(parser, kVariantsOption);
+        command.variantsDir = FileName(parser, kVariantsOption);
         if (parser.isSet(kToleranceOption)) {
             QString text = parser.value(kToleranceOption).trimmed();
             if (text.endsWith(QLatin1Char('%')))
@@ -376,16 +436,46 @@ bool ReadMode(const QCommandLineParser& parser, SolveCommand& command)
             }
         }
         if (parser.isSet(kTemplateOption))
-            command.templatePath = PathValue(parser, kTemplateOption);
+            command.templatePath = FileName(parser, kTemplateOption);
         if (!parser.isSet(kOutOption))
             FailOption(kVariantsOption, QStringLiteral("укажите папку для файлов: --out ПАПКА"));
-        command.outDir = PathValue(parser, kOutOption);
+        command.outDir = FileName(parser, kOutOption);
         break;
     }
     default:
         break;
     }
     return true;
+}
+
+// The outputs of a single circuit, each checked as it is read.
+void ReadOutputOptions(const QCommandLineParser& parser, SolveCommand& command)
+{
+    command.json = parser.isSet(kJsonOption);
+    command.solution = parser.isSet(kSolutionOption);
+    if (command.json && command.solution)
+        Fail(QStringLiteral("параметры --json и --solution исключают друг друга: укажите один из них"));
+    if (parser.isSet(kSeriesOption))
+        command.seriesPath = FileName(parser, kSeriesOption);
+    if (parser.isSet(kChartOption)) {
+        command.chartPath = FileName(parser, kChartOption);
+        const QString suffix = QFileInfo(command.chartPath).suffix().toLower();
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
+            FailOption(kChartOption, Quoted(command.chartPath) +
+                                         QStringLiteral(" — тип рисунка задаётся расширением .png, .svg или .pdf"));
+        }
+    }
+    if (parser.isSet(kSizeOption)) {
+        if (!parser.isSet(kChartOption))
+            FailOption(kSizeOption, QStringLiteral("размер задаётся только вместе с --chart"));
+        ReadChartSize(parser.value(kSizeOption), command);
+    }
+    if (parser.isSet(kReportOption)) {
+        command.reportPath = FileName(parser, kReportOption);
+        if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
+            FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
+        }
+    }
 }
 
 }  // namespace
@@ -431,6 +521,8 @@ void ReadCircuitOptions(const OptionValue& value, SolveCommand& command)
 
     const std::optional<QString> curve = value(kCurveOption);
     const std::optional<QString> steel = value(kSteelOption);
+    if (curve && curve->isEmpty())
+        FailOption(kCurveOption, QStringLiteral("не указано имя файла"));
     if (curve && steel) {
         Fail(QStringLiteral("параметры --curve и --steel исключают друг друга: укажите один из них"));
     }
@@ -444,6 +536,7 @@ void ReadCircuitOptions(const OptionValue& value, SolveCommand& command)
 SolveCommand ParseSolveCommand(const QStringList& arguments)
 {
     Parser p;
+    p.RefuseMissingValues(arguments);
     if (!p.parser.parse(arguments))
         p.FailParse(arguments);
     QCommandLineParser& parser = p.parser;
@@ -451,60 +544,26 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
         Fail(QStringLiteral("лишний аргумент ") + Quoted(parser.positionalArguments().first()) +
              QStringLiteral("; значение пишется после имени параметра, например --gap 0,0,0.1"));
     }
+    p.RefuseRepeated();
 
+    // Every option is checked before any is acted on, --help and --version
+    // included: a mistyped line never passes for a good one.
     SolveCommand command;
-    if (parser.isSet(kHelpOption)) {
+    if (!ReadMode(parser, command)) {
+        ReadCircuitOptions(
+            [&parser](const QString& name) -> std::optional<QString> {
+                if (!parser.isSet(name))
+                    return std::nullopt;
+                return parser.value(name);
+            },
+            command);
+        ReadOutputOptions(parser, command);
+    }
+
+    if (parser.isSet(kHelpOption))
         command.action = Action::Help;
-        return command;
-    }
-    if (parser.isSet(kVersionOption)) {
+    else if (parser.isSet(kVersionOption))
         command.action = Action::Version;
-        return command;
-    }
-
-    if (ReadMode(parser, command))
-        return command;
-
-    ReadCircuitOptions(
-        [&parser](const QString& name) -> std::optional<QString> {
-            if (!parser.isSet(name))
-                return std::nullopt;
-            return parser.value(name);
-        },
-        command);
-
-    command.json = parser.isSet(kJsonOption);
-    command.solution = parser.isSet(kSolutionOption);
-    if (command.json && command.solution)
-        Fail(QStringLiteral("параметры --json и --solution исключают друг друга: укажите один из них"));
-    if (parser.isSet(kSeriesOption)) {
-        command.seriesPath = parser.value(kSeriesOption);
-        if (command.seriesPath.isEmpty())
-            FailOption(kSeriesOption, QStringLiteral("не указано имя файла"));
-    }
-    if (parser.isSet(kChartOption)) {
-        command.chartPath = parser.value(kChartOption);
-        const QString suffix = QFileInfo(command.chartPath).suffix().toLower();
-        if (command.chartPath.isEmpty())
-            FailOption(kChartOption, QStringLiteral("не указано имя файла"));
-        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
-            FailOption(kChartOption, Quoted(command.chartPath) +
-                                         QStringLiteral(" — тип рисунка задаётся расширением .png, .svg или .pdf"));
-        }
-    }
-    if (parser.isSet(kSizeOption)) {
-        if (!parser.isSet(kChartOption))
-            FailOption(kSizeOption, QStringLiteral("размер задаётся только вместе с --chart"));
-        ReadChartSize(parser.value(kSizeOption), command);
-    }
-    if (parser.isSet(kReportOption)) {
-        command.reportPath = parser.value(kReportOption);
-        if (command.reportPath.isEmpty())
-            FailOption(kReportOption, QStringLiteral("не указано имя файла"));
-        if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
-            FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
-        }
-    }
     return command;
 }
 

@@ -2,13 +2,10 @@
 #include "cli/solve_pictures.h"
 
 #include <QDate>
-#include <QDir>
 
 #include "chart/TChart.h"
-#include "core/error.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
-#include "io/whole_file.h"
 #include "ui/Fonts.h"
 #include "ui/Unit2.h"
 
@@ -40,34 +37,6 @@ PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder&
         files.Report = ReportPdf(input, chart);
     }
     return files;
-}
-
-namespace {
-
-[[noreturn]] void FailWrite(const QString& option, const std::string& message)
-{
-    QString text = QString::fromStdString(message);
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    throw Error("параметр --" + option.toStdString() + ": " + text.toStdString());
-}
-
-}  // namespace
-
-void CheckPictureFile(const QString& option, const QString& path)
-{
-    if (const std::string why = WhyCannotSaveTo(path); !why.empty())
-        FailWrite(option, FillMessage(messages::ExportRefused,
-                                      {{"file", QDir::toNativeSeparators(path).toStdString()}, {"reason", why}}));
-}
-
-void WritePictureFile(const QString& option, const QString& path, const QByteArray& content)
-{
-    try {
-        SaveWholeFile(path, content, messages::ExportRefused);
-    } catch (const Error& error) {
-        FailWrite(option, error.what());
-    }
 }
 
 }  // namespace magcirc::solve

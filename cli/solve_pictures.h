@@ -21,13 +21,4 @@ struct PictureFiles {
 PictureFiles MakePictureFiles(const SolveCommand& command, const SeriesRecorder& series,
                               const OperatingPointSolution& solution);
 
-// Throws Error naming the option, the file and the reason when a file
-// cannot even begin to be saved there; checked for every output before the
-// first is written.
-void CheckPictureFile(const QString& option, const QString& path);
-
-// Replaces the file at `path` as a whole or not at all; throws Error naming
-// the option, the file and the reason.
-void WritePictureFile(const QString& option, const QString& path, const QByteArray& content);
-
 }  // namespace magcirc::solve

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/solve_report.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/error.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "io/csv.h"
+#include "io/whole_file.h"
 
 namespace magcirc::solve {
 
@@ -70,27 +68,6 @@ QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member)
     for (const BranchState& state : point.Branch)
         values.append(state.*member);
     return values;
-}
-
-// The shortest text that reads back as the same double, a negative zero
-// included (Qt's shortest form drops its sign).
-QByteArray CsvNumber(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, result.ptr - buffer);
-}
-
-QString Quoted(const QString& path)
-{
-    return QStringLiteral("«") + QDir::toNativeSeparators(path) + QStringLiteral("»");
-}
-
-[[noreturn]] void FailWrite(const QString& path, const QString& reason)
-{
-    throw Error(
-        (QStringLiteral("параметр --series: не удалось записать файл ") + Quoted(path) + QStringLiteral(": ") + reason)
-            .toStdString());
 }
 
 }  // namespace
@@ -244,36 +221,46 @@ void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, i
 
 QByteArray SeriesCsv(const SeriesRecorder& series)
 {
-    QByteArray csv = "series,Um,flux\n";
-    for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
-        for (const auto& [um, flux] : series.ChartOrder(s)) {
-            csv += QByteArray(kSeriesNames[ChartIndex(s)]) + ',' + CsvNumber(um) + ',' + CsvNumber(flux) + '\n';
-        }
-    }
-    return csv;
+    std::vector<CsvPointRows> rows;
+    for (const CharacteristicsSeries s : kAllCharacteristicsSeries)
+        rows.push_back({QString::fromLatin1(kSeriesNames[ChartIndex(s)]), series.ChartOrder(s)});
+    return PointsCsv({QStringLiteral("series"), QStringLiteral("Um"), QStringLiteral("flux")}, rows);
 }
 
-void WriteSeriesFile(const QString& path, const QByteArray& content)
+namespace {
+
+[[noreturn]] void FailOutput(const QString& option, const std::string& message)
 {
-    const QFileInfo target(path);
-    if (target.isDir())
-        FailWrite(path, QStringLiteral("это папка, а не файл"));
-    if (target.exists() && !target.isFile())
-        FailWrite(path, QStringLiteral("это не обычный файл"));
-    if (!QFileInfo(target.absolutePath()).isDir()) {
-        FailWrite(path, QStringLiteral("папка ") + Quoted(target.absolutePath()) + QStringLiteral(" не существует"));
+    QString text = QString::fromStdString(message);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    throw Error((QStringLiteral("параметр --") + option + QStringLiteral(": ") + text).toStdString());
+}
+
+}  // namespace
+
+void CheckOutputFiles(const SolveCommand& command)
+{
+    for (const auto& [option, path] : {std::pair{QStringLiteral("series"), command.seriesPath},
+                                       std::pair{QStringLiteral("chart"), command.chartPath},
+                                       std::pair{QStringLiteral("report"), command.reportPath}}) {
+        if (path.isEmpty())
+            continue;
+        if (const std::string why = WhyCannotSaveTo(path); !why.empty())
+            FailOutput(option, FillMessage(messages::ExportRefused, {{"file", ShownPath(path)}, {"reason", why}}));
     }
-    QSaveFile file(path);
-    // Unbuffered, so that a failed write shows here: Qt 6.4 renames the
-    // temporary file even when the flush inside commit() fails.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        FailWrite(path, QStringLiteral("файл не удаётся создать"));
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
+}
+
+void WriteOutputFiles(const std::vector<OutputFile>& outputs)
+{
+    std::vector<FileToSave> files;
+    for (const OutputFile& output : outputs)
+        files.push_back({output.Path, output.Bytes});
+    try {
+        SaveWholeFiles(files, messages::ExportRefused);
+    } catch (const FileNotSaved& error) {
+        FailOutput(outputs[error.Index].Option, error.what());
     }
-    if (!file.commit())
-        FailWrite(path, QStringLiteral("данные не удалось записать полностью"));
 }
 
 }  // namespace magcirc::solve

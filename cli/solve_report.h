@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What magcirc-solve writes: the readable table, the JSON document and the
-// series file, each from the finished solution or build.
+// series file, each from the finished solution or build, and the writing of
+// the files.
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -60,11 +61,23 @@ QByteArray JsonNumber(double value);
 // per circuit, and building the document would cost more than the solving.
 void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line);
 
-// "series,Um,flux", then one row per point of series 1..6.
+// "series,Um,flux", then one row per point of series 1..6, through the
+// program's one CSV writer.
 QByteArray SeriesCsv(const SeriesRecorder& series);
 
-// Replaces the file at `path` with `content` as a whole or not at all;
-// throws Error naming --series, the file and the reason.
-void WriteSeriesFile(const QString& path, const QByteArray& content);
+// Throws Error naming the option, the file and the reason when a file the
+// command asks for cannot even begin to be saved; checked before anything
+// is computed.
+void CheckOutputFiles(const SolveCommand& command);
+
+struct OutputFile {
+    QString Option;  // without its dashes
+    QString Path;
+    QByteArray Bytes;
+};
+
+// Writes every file or none (a run that fails writes nothing); throws Error
+// naming the option of the file that failed, the file and the reason.
+void WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
 }  // namespace magcirc::solve

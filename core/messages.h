@@ -6,6 +6,7 @@
 // The number syntax messages keep the wording every user of such a program
 // knows; everything the program says on its own is Russian.
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ inline constexpr MessageText WriteIncomplete{"write incomplete",
                                              "данные не удалось записать полностью; возможно, на диске нет места"};
 inline constexpr MessageText NameTooLong{"name too long", "имя файла или папки слишком длинное для файловой системы"};
 inline constexpr MessageText ReadOnlyFileSystem{"read-only file system", "файловая система доступна только для чтения"};
+// A symbolic link whose target the system cannot reach (a loop, a target
+// gone): the system's own words follow.
+inline constexpr MessageText LinkLeadsNowhere{"link leads nowhere", "символьная ссылка не ведёт к файлу: {reason}"};
 inline constexpr MessageText FolderNotEnterable{"folder not enterable", "нет доступа к папке «{folder}»"};
 inline constexpr MessageText FileNotFound{"file not found", "файл не найден"};
 inline constexpr MessageText FileNotReadable{"file not readable", "нет прав на чтение файла"};
@@ -104,8 +108,13 @@ inline constexpr std::array kCurveFileReasons{
     messages::CannotReplace,      messages::WriteIncomplete,   messages::FileNotFound,     messages::FileNotReadable,
     messages::CannotOpen,         messages::ReadFailed,        messages::FileEmpty,        messages::FileTooShort,
     messages::CountOutOfRange,    messages::ValueNotFinite,    messages::NameTooLong,      messages::ReadOnlyFileSystem,
-    messages::FolderNotEnterable, messages::NotACurveFile,     messages::ValueBeyondRange,
+    messages::FolderNotEnterable, messages::NotACurveFile,     messages::ValueBeyondRange, messages::LinkLeadsNowhere,
 };
+
+// A value as a message shows it: whole up to `whole` characters, else its
+// first 100 and last 60 characters around "…", so that a pasted page of text
+// or a path longer than any file system takes leaves the message readable.
+std::string ShownValue(std::string_view value, std::size_t whole = 200);
 
 // The text with each {name} replaced by its value. Values are put in as
 // they are, never searched for placeholders themselves, so a typed "{text}"

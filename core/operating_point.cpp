@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/branch_flux_lookup.h"
 #include "core/extended.h"
@@ -87,12 +88,77 @@ Extended ValueAt(const Column& u, const Column& v, Bracket bracket, double x)
 
 using BranchValues = std::array<double, kBranchCount>;
 
+// a + b as the rounded sum and its exact error: a + b == sum + error.
+struct SumAndError {
+    double sum;
+    double error;
+};
+
+SumAndError TwoSum(double a, double b)
+{
+    const double sum = a + b;
+    const double b2 = sum - a;
+    const double a2 = sum - b2;
+    return {sum, (a - a2) + (b - b2)};
+}
+
+// K1·Φ1 + K2·Φ2 + K3·Φ3 held exactly, as a few doubles of increasing
+// magnitude that do not overlap (each product is split into its rounded
+// value and error by a fused multiply-add, then each part is added by
+// error-free sums). Empty when a product leaves the range of a double;
+// exact while no product falls into the subnormal range, far below any flux
+// a circuit carries.
+std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
+{
+    std::vector<double> parts;
+    const auto add = [&parts](double value) {
+        for (double& part : parts) {
+            const SumAndError step = TwoSum(value, part);
+            part = step.error;
+            value = step.sum;
+        }
+        parts.push_back(value);
+    };
+    for (int k = 0; k < kBranchCount; ++k) {
+        const double product = weights[k] * flux[k];
+        if (!std::isfinite(product))
+            return {};
+        add(product);
+        add(std::fma(weights[k], flux[k], -product));
+    }
+    return parts;
+}
+
+int SignOf(Extended value)
+{
+    return (value > 0) - (value < 0);
+}
+
 // g from the three branch fluxes, summed in the order of the summed
 // characteristic. Kept double-extended: only the residual is ever stored.
+// Rounding alone may not decide the sign: a flux below 2^-64 of another is
+// lost beside it, and a sum that never vanishes would count as zero there.
+// The sign is what tells a root, so it is taken from the exact sum, and the
+// rounded value stands wherever it agrees.
 Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
-    return (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
-           static_cast<Extended>(weights[2]) * flux[2];
+    const Extended rounded =
+        (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
+        static_cast<Extended>(weights[2]) * flux[2];
+    const std::vector<double> parts = ExactWeightedSum(weights, flux);
+    if (parts.empty())
+        return rounded;
+    // The largest nonzero part decides the sign of the whole.
+    int exactSign = 0;
+    for (auto part = parts.rbegin(); part != parts.rend() && exactSign == 0; ++part)
+        exactSign = SignOf(*part);
+    if (exactSign == SignOf(rounded))
+        return rounded;
+    // From the smallest part up: the total keeps the largest part's sign.
+    Extended total = 0;
+    for (const double part : parts)
+        total += part;
+    return total;
 }
 
 // g on one stretch between neighbouring table voltages: the values its linear

@@ -10,8 +10,6 @@
 #include <QSvgGenerator>
 
 #include <array>
-#include <charconv>
-#include <cmath>
 
 #include "chart/TChart.h"
 #include "core/error.h"
@@ -141,42 +139,15 @@ PictureTarget ChoosePictureTarget(const QString& chosenName, const QString& chos
     return {chosenName + QLatin1Char('.') + QLatin1String(Info(filtered).Extension), filtered};
 }
 
-QByteArray CsvNumber(double value)
-{
-    const std::string general = FormatGeneral(value, '.');
-    if (!std::isfinite(value))
-        return QByteArray::fromStdString(general);
-    try {
-        // Bit for bit: a negative zero must not come back as a positive one.
-        const double back = ParseFloat(general, '.');
-        if (back == value && std::signbit(back) == std::signbit(value))
-            return QByteArray::fromStdString(general);
-    } catch (const Error&) {
-    }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return QByteArray(buffer.data(), result.ptr - buffer.data());
-}
-
-QByteArray CsvField(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
-
 QByteArray PointsCsv(const QString& xHeader, const QString& yHeader, const std::vector<CsvSeries>& series)
 {
-    QByteArray csv = CsvField(QStringLiteral("Ряд")) + ',' + CsvField(xHeader) + ',' + CsvField(yHeader) + "\r\n";
+    std::vector<CsvPointRows> rows;
     for (const CsvSeries& entry : series) {
-        const QByteArray title = CsvField(entry.Title);
+        CsvPointRows& row = rows.emplace_back(CsvPointRows{entry.Title, {}});
         for (int i = 0; i < entry.Series->Count(); ++i)
-            csv +=
-                title + ',' + CsvNumber(entry.Series->XValues[i]) + ',' + CsvNumber(entry.Series->YValues[i]) + "\r\n";
+            row.Points.emplace_back(entry.Series->XValues[i], entry.Series->YValues[i]);
     }
-    return csv;
+    return PointsCsv({QStringLiteral("Ряд"), xHeader, yHeader}, rows);
 }
 
 QString CsvDialogFilter()

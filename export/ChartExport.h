@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "io/csv.h"
+
 class TChart;
 class TLineSeries;
 
@@ -43,22 +45,13 @@ struct PictureTarget {
 };
 PictureTarget ChoosePictureTarget(const QString& chosenName, const QString& chosenFilter);
 
-// A number as the CSV files write it: the program's general format with a
-// point, or, where its 15 digits would not read back as the same double,
-// the shortest text that does.
-QByteArray CsvNumber(double value);
-
-// One RFC 4180 field: quoted when it holds a comma, a quote or a line
-// break, with its quotes doubled.
-QByteArray CsvField(const QString& text);
-
 struct CsvSeries {
     QString Title;
     const TLineSeries* Series = nullptr;
 };
 
 // A header row "Ряд,<x>,<y>", then one row per point of every non-empty
-// series: title, x, y; UTF-8, CRLF line ends.
+// series: title, x, y; through the program's one CSV writer.
 QByteArray PointsCsv(const QString& xHeader, const QString& yHeader, const std::vector<CsvSeries>& series);
 
 QString CsvDialogFilter();

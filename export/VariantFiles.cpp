@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <charconv>
-
 #include "core/default_circuit.h"
 #include "core/error.h"
 #include "core/messages.h"
@@ -23,6 +21,7 @@
 #include "core/steel_curves.h"
 #include "export/Report.h"
 #include "export/ReportPage.h"
+#include "io/csv.h"
 #include "io/kns_file.h"
 #include "io/whole_file.h"
 #include "ui/pictures/schematic_catalogue.h"
@@ -175,23 +174,6 @@ QByteArray VariantsJson(const std::vector<Variant>& variants, const VariantTempl
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// The shortest text that reads back as the same double.
-QByteArray ExactNumber(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, result.ptr - buffer);
-}
-
-QByteArray CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
-        return text.toUtf8();
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return '"' + quoted.toUtf8() + '"';
-}
-
 QByteArray VariantsCsv(const std::vector<Variant>& variants, const VariantTemplate& t)
 {
     QByteArray csv = "variant,gap,length,area,mmf,weights,dir,steel,curve,Um";
@@ -212,10 +194,10 @@ QByteArray VariantsCsv(const std::vector<Variant>& variants, const VariantTempla
             else
                 csv += ',' + CsvField(value);
         }
-        csv += ',' + CsvField(steel) + ',' + CsvField(curve) + ',' + ExactNumber(variant.Answer.Um);
+        csv += ',' + CsvField(steel) + ',' + CsvField(curve) + ',' + CsvNumber(variant.Answer.Um);
         for (double BranchState::*member : {&BranchState::Flux, &BranchState::B, &BranchState::H}) {
             for (const BranchState& state : variant.Answer.Branch)
-                csv += ',' + ExactNumber(state.*member);
+                csv += ',' + CsvNumber(state.*member);
         }
         csv += "\r\n";
     }

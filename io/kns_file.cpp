@@ -17,11 +17,6 @@ namespace {
 
 const QString kExtension = QStringLiteral(".kns");
 
-std::string Native(const QString& path)
-{
-    return QDir::toNativeSeparators(path).toStdString();
-}
-
 std::string Text(const MessageText& message)
 {
     return std::string(message.Text);
@@ -29,7 +24,7 @@ std::string Text(const MessageText& message)
 
 [[noreturn]] void ThrowLoadError(const QString& path, const std::string& reason)
 {
-    throw Error(FillMessage(messages::LoadRefused, {{"file", Native(path)}, {"reason", reason}}));
+    throw Error(FillMessage(messages::LoadRefused, {{"file", ShownPath(path)}, {"reason", reason}}));
 }
 
 std::string WhySourceCannotBeOpened(const QString& path)

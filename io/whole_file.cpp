@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/whole_file.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <QDir>
@@ -8,16 +9,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+
 #include "core/error.h"
 
 namespace magcirc {
 
 namespace {
-
-std::string Native(const QString& path)
-{
-    return QDir::toNativeSeparators(path).toStdString();
-}
 
 std::string Text(const MessageText& message)
 {
@@ -31,9 +32,15 @@ bool NameTooLong(const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // The limits of the nearest folder that exists (the folders named may be
     // missing too).
+    // An empty name has no folder at all (its absolute path is empty again),
+    // and the climb must end there too.
     QString existing = QFileInfo(absolute).absolutePath();
-    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot())
-        existing = QFileInfo(existing).absolutePath();
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
     const QByteArray folder = QFile::encodeName(existing);
     const long nameMax = pathconf(folder.constData(), _PC_NAME_MAX);
     const long pathMax = pathconf(folder.constData(), _PC_PATH_MAX);
@@ -82,10 +89,10 @@ std::string WhyTargetCannotBeCreated(const QString& path)
     const QString folder = target.absolutePath();
     const QFileInfo folderInfo(folder);
     if (!folderInfo.exists()) {
-        return FillMessage(messages::FolderMissing, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderMissing, {{"folder", ShownPath(folder)}});
     }
     if (!folderInfo.isDir()) {
-        return FillMessage(messages::FolderIsAFile, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderIsAFile, {{"folder", ShownPath(folder)}});
     }
     if (OnReadOnlyFileSystem(folder))
         return Text(messages::ReadOnlyFileSystem);
@@ -93,7 +100,7 @@ std::string WhyTargetCannotBeCreated(const QString& path)
         return Text(messages::FileReadOnly);
     }
     if (!folderInfo.isWritable()) {
-        return FillMessage(messages::FolderNotWritable, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderNotWritable, {{"folder", ShownPath(folder)}});
     }
     return Text(messages::CannotCreate);
 }
@@ -116,12 +123,18 @@ std::string WhyWriteFailed(const QString& path, QFileDevice::FileError error)
 
 }  // namespace
 
+std::string ShownPath(const QString& path)
+{
+    // A path the system could take is shown whole.
+    return ShownValue(QDir::toNativeSeparators(path).toStdString(), PATH_MAX);
+}
+
 std::string WhyPathCannotBeReached(const QString& path)
 {
     if (NameTooLong(path))
         return Text(messages::NameTooLong);
     if (const QString folder = FolderNotEnterable(path); !folder.isEmpty()) {
-        return FillMessage(messages::FolderNotEnterable, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderNotEnterable, {{"folder", ShownPath(folder)}});
     }
     return {};
 }
@@ -132,6 +145,13 @@ std::string WhyPathCannotBeReached(const QString& path)
 // into it. Only a regular file or a new name passes.
 std::string WhyNotARegularFile(const QString& path)
 {
+    // QSaveFile would put a regular file in the place of a link it cannot
+    // follow, and QFileInfo sees such a link as no file at all.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    struct stat target {};
+    if (lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) && stat(name.constData(), &target) != 0)
+        return FillMessage(messages::LinkLeadsNowhere, {{"reason", std::strerror(errno)}});
     const QFileInfo info(path);
     if (!info.exists())
         return {};
@@ -151,32 +171,54 @@ std::string WhyCannotSaveTo(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     const QFileInfo folderInfo(folder);
     if (!folderInfo.exists())
-        return FillMessage(messages::FolderMissing, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderMissing, {{"folder", ShownPath(folder)}});
     if (!folderInfo.isDir())
-        return FillMessage(messages::FolderIsAFile, {{"folder", Native(folder)}});
+        return FillMessage(messages::FolderIsAFile, {{"folder", ShownPath(folder)}});
     return {};
+}
+
+FileNotSaved::FileNotSaved(std::size_t index, const std::string& message) : Error(message), Index(index) {}
+
+void SaveWholeFiles(const std::vector<FileToSave>& files, const MessageText& refused)
+{
+    const auto fail = [&](std::size_t index, const std::string& reason) {
+        throw FileNotSaved(index, FillMessage(refused, {{"file", ShownPath(files[index].Path)}, {"reason", reason}}));
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::string why = WhyNotARegularFile(files[i].Path); !why.empty())
+            fail(i, why);
+    }
+
+    // Every file is written in full beside its target before any is put in
+    // place; a failure until then leaves every target as it was, and the
+    // temporary files go with their QSaveFile.
+    std::vector<std::unique_ptr<QSaveFile>> staged;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileToSave& target = files[i];
+        auto& file = staged.emplace_back(std::make_unique<QSaveFile>(target.Path));
+        // Unbuffered: a buffered write fails only in the flush inside
+        // commit(), and Qt 6.4 then still renames the short file over the
+        // old one.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            fail(i, WhyTargetCannotBeCreated(target.Path));
+        if (file->write(target.Bytes) != target.Bytes.size())
+            fail(i, WhyWriteFailed(target.Path, file->error()));
+    }
+    // Only renames remain, each within a folder where a file was just
+    // created; the last of them to fail would leave the earlier in place.
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i]->commit())
+            fail(i, WhyWriteFailed(files[i].Path, staged[i]->error()));
+    }
 }
 
 void SaveWholeFile(const QString& path, const QByteArray& bytes, const MessageText& refused)
 {
-    const auto fail = [&](const std::string& reason) {
-        throw Error(FillMessage(refused, {{"file", Native(path)}, {"reason", reason}}));
-    };
-    if (const std::string why = WhyNotARegularFile(path); !why.empty())
-        fail(why);
-
-    QSaveFile file(path);
-    // Unbuffered: a buffered write fails only in the flush inside commit(),
-    // and Qt 6.4 then still renames the short file over the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(WhyTargetCannotBeCreated(path));
-    if (file.write(bytes) != bytes.size()) {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();  // the temporary file goes with `file`
-        fail(WhyWriteFailed(path, error));
+    try {
+        SaveWholeFiles({{path, bytes}}, refused);
+    } catch (const FileNotSaved& error) {
+        throw Error(error.what());
     }
-    if (!file.commit())
-        fail(WhyWriteFailed(path, file.error()));
 }
 
 }  // namespace magcirc

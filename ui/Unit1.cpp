@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <optional>
 #include <utility>
 
 #include "chart/TChart.h"
@@ -66,16 +67,25 @@ private:
     QStringList MemoLines;
 };
 
+bool IsPress(const QEvent* event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+}
+
 // The error box of a rebuild raised by a click takes the click's release,
 // and the press reaches the clicked control only once the box is closed: a
 // button would stay drawn pressed, waiting for a release that never comes.
-// The box ended that click, so its press is dropped. The dropper lives until
-// the event loop runs again, and no other press can arrive before that.
+// The box ended that click, so its press is dropped, and only that press: a
+// button may be held without a press on its way (the grid left by the
+// keyboard while the mouse is still down), and the next click is then a
+// click of its own. The press is known by its time stamp, which it keeps on
+// its way from the window to the widget. The dropper lives until the event
+// loop runs again, and that press can arrive only before then.
 class PressDropper final : public QObject {
 public:
     // Owned by the application, so that it goes with it should the event
     // loop never run again.
-    PressDropper() : QObject(qApp)
+    explicit PressDropper(quint64 pressTime) : QObject(qApp), PressTime(pressTime)
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -87,9 +97,31 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        return IsPress(event) && static_cast<QInputEvent*>(event)->timestamp() == PressTime;
     }
+
+private:
+    const quint64 PressTime;
 };
+
+}  // namespace
+
+// A press passes the application's filters first at its window, before Qt
+// moves the focus for it; so when the focus moves, the press being delivered,
+// if any, is the latest one seen here.
+PressClock::PressClock(QObject* parent) : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+bool PressClock::eventFilter(QObject*, QEvent* event)
+{
+    if (IsPress(event))
+        Latest = static_cast<QInputEvent*>(event)->timestamp();
+    return false;
+}
+
+namespace {
 
 // A whole curve's effects beyond the store: memo, grid, curve chart and the
 // point-count edit, whose change event then decides on a rebuild.
@@ -183,6 +215,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(ComboBox2, &EditableCombo::Changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox3, &EditableCombo::Changed, this, &TForm1::ComboBox3Change);
     connect(Edit7, &QLineEdit::textChanged, this, &TForm1::Edit7Change);
+    Presses = new PressClock(this);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -341,11 +374,13 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     if (!leftGrid || now->window() != this)
         return;
     GridLentToMenuBar = false;
-    // A click moves the focus before its press reaches the control clicked.
+    // A click moves the focus before its press reaches the control clicked;
+    // the box of a failed rebuild may take further presses of its own.
     const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
+    const std::optional<quint64> press = Presses->Latest;
     StringGrid1->CommitEditor();
-    if (!RebuildCurve() && clicked)
-        new PressDropper;
+    if (!RebuildCurve() && clicked && press)
+        new PressDropper(*press);
 }
 
 // ---- The build ---------------------------------------------------------------

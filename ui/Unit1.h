@@ -27,6 +27,16 @@
 #include "io/kns_record.h"
 #include "ui_Unit1.h"
 
+// The time stamp of the latest mouse press the program has seen.
+class PressClock final : public QObject {
+public:
+    explicit PressClock(QObject* parent);
+    std::optional<quint64> Latest;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 
@@ -110,6 +120,7 @@ private:
     // while the keyboard works the menus: the grid counts as left only when
     // the focus then goes on to another control of this window.
     bool GridLentToMenuBar = false;
+    PressClock* Presses = nullptr;
 };
 
 extern TForm1* Form1;

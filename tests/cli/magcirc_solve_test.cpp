@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/steel_curves.h"
 #include "io/kns_file.h"
 #include "tests/core/circuit_fixture.h"
+#include "tests/io/save_failure.h"
 
 namespace magcirc {
 namespace {
@@ -237,12 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      r.request.directionIndex = {0, 1, 0};
                                      r.curve = Steel("1511");
                                  }},
-                      // The later of two values counts, as with most programs.
-                      OptionCase{"RepeatedOption",
-                                 {"--mmf", "1,2,3", "--mmf", "100,-20,30"},
-                                 [](Reference& r) {
-                                     SetFields(r, &CircuitFieldTexts::Mmf, {"100", "-20", "30"});
-                                 }},
                       OptionCase{"AllWeightsZero",
                                  {"--weights", "0,0,0"},
                                  [](Reference& r) {
@@ -299,8 +295,15 @@ TEST(MagcircSolveTest, SeriesFileHoldsTheChartsSeriesExactly)
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = file.readAll().split('\n');
+    // RFC 4180, as the chart window's point export writes: CRLF line ends.
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content.count('\n'), content.count("\r\n")) << "every line ends in CRLF";
+    QList<QByteArray> lines = content.split('\n');
     ASSERT_EQ(lines.takeLast(), QByteArray()) << "the last row ends with a line break";
+    for (QByteArray& line : lines) {
+        ASSERT_TRUE(line.endsWith('\r'));
+        line.chop(1);
+    }
     ASSERT_EQ(lines.takeFirst(), "series,Um,flux");
     const std::vector<const char*> names{"phi1", "phi2", "phi3", "sum", "abscissa", "ordinate"};
     std::size_t row = 0;
@@ -410,16 +413,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--gaps", "0,0,0"},
                   "неизвестный параметр --gaps; список параметров: magcirc-solve --help"},
         ErrorCase{"MissingValue", {"--gap"}, "параметр --gap: не указано значение"},
+        ErrorCase{"OptionInPlaceOfAValue", {"--gap", "--json"}, "параметр --gap: не указано значение"},
+        ErrorCase{
+            "OptionWithValueInPlaceOfAValue", {"--series", "--mmf=1,2"}, "параметр --series: не указано значение"},
+        ErrorCase{"ShortOptionInPlaceOfAValue", {"--steel", "-h"}, "параметр --steel: не указано значение"},
+        ErrorCase{"EmptyCurveName", {"--curve", ""}, "параметр --curve: не указано имя файла"},
+        ErrorCase{"EmptyCurveNameAfterEquals", {"--curve="}, "параметр --curve: не указано имя файла"},
+        ErrorCase{"RepeatedSteel",
+                  {"--steel", "1211", "--steel", "2013"},
+                  "параметр --steel: задан несколько раз; укажите его один раз"},
+        ErrorCase{"RepeatedWeights",
+                  {"--weights", "1,1,1", "--weights=0,0,0"},
+                  "параметр --weights: задан несколько раз; укажите его один раз"},
+        ErrorCase{"RepeatedFlagUnderTwoNames",
+                  {"-v", "--version"},
+                  "параметр --version: задан несколько раз; укажите его один раз"},
+        ErrorCase{"VersionWithABadOption", {"--version", "--gap", "x"}, CountMessage("gap", 1)},
+        ErrorCase{"HelpWithABadOption",
+                  {"--help", "--steel", "1212"},
+                  "параметр --steel: «1212» — неизвестная кривая; допустимы default, 1211, 1411, 1511, 2013, cast"},
+        ErrorCase{"VeryLongValueIsCut",
+                  {"--steel", QString(100000, QLatin1Char('x'))},
+                  "параметр --steel: «" + std::string(100, 'x') + "…" + std::string(60, 'x') +
+                      "» — неизвестная кривая; допустимы default, 1211, 1411, 1511, 2013, cast"},
+        ErrorCase{"VeryLongUnknownOptionIsCut",
+                  {"--" + QString(100000, QLatin1Char('y'))},
+                  "неизвестный параметр --" + std::string(100, 'y') + "…" + std::string(60, 'y') +
+                      "; список параметров: magcirc-solve --help"},
         ErrorCase{"ValueForAFlag", {"--json=yes"}, "параметр --json: этот параметр не принимает значения"},
         ErrorCase{"StrayArgument",
                   {"0,0,0.1"},
                   "лишний аргумент «0,0,0.1»; значение пишется после имени параметра, например --gap 0,0,0.1"},
         ErrorCase{"SeriesIntoMissingFolder",
-                  {"--series", "%1/no/series.csv"},
-                  "параметр --series: не удалось записать файл «%1/no/series.csv»: папка «%1/no» не существует"},
-        ErrorCase{"SeriesOntoAFolder",
-                  {"--series", "%1"},
-                  "параметр --series: не удалось записать файл «%1»: это папка, а не файл"},
+                  {"--chart", "%1/no/series.svg"},
+                  "параметр --chart: не удалось сохранить файл «%1/no/series.svg»: папка «%1/no» не существует."},
         ErrorCase{"ChartOfUnknownType",
                   {"--chart", "%1/chart.gif"},
                   "параметр --chart: «%1/chart.gif» — тип рисунка задаётся расширением .png, .svg или .pdf"},
@@ -461,7 +488,7 @@ TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas)
 TEST(MagcircSolveTest, HelpAndVersion)
 {
     for (const char* option : {"--help", "-h"}) {
-        const Outcome run = Solve({option, "--gap", "not even read"});
+        const Outcome run = Solve({option, "--gap", "0,0,0.2"});
         EXPECT_EQ(run.status, 0);
         const QString help = QString::fromUtf8(run.out);
         EXPECT_TRUE(help.startsWith("Использование: magcirc-solve [параметры]\n")) << option;
@@ -476,6 +503,81 @@ TEST(MagcircSolveTest, HelpAndVersion)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "magcirc-solve " MAGCIRC_VERSION "\n");
     }
+}
+
+// A negative first value is a value, not an option.
+TEST(MagcircSolveTest, NegativeValueIsNoOption)
+{
+    Reference reference;
+    SetFields(reference, &CircuitFieldTexts::Mmf, {"-20", "21", "0"});
+    const Outcome run = Solve({"--mmf", "-20,21,0", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ExpectJsonIs(run.out, reference.Solution());
+}
+
+// Everything in a folder, as names with the content of each file.
+std::map<QString, QByteArray> FolderContent(const QString& path)
+{
+    std::map<QString, QByteArray> content;
+    for (const QFileInfo& info : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        QFile file(info.filePath());
+        content[info.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    }
+    return content;
+}
+
+// A run that fails while writing writes nothing: every output is written in
+// full before the first takes its place, and an older file stays as it was.
+TEST(MagcircSolveTest, FailedWriteLeavesEveryOutputAsItWas)
+{
+    QTemporaryDir folder;
+    const QString series = folder.filePath("series.csv");
+    QFile older(series);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older\n");
+    older.close();
+    const auto before = FolderContent(folder.path());
+
+    // /proc cannot hold a file of ours, even for root.
+    const Outcome proc = Solve({"--series", series, "--chart", "/proc/magcirc-chart.png"});
+    EXPECT_EQ(proc.status, 2);
+    EXPECT_TRUE(proc.out.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(proc.err).startsWith(
+        "magcirc-solve: параметр --chart: не удалось сохранить файл «/proc/magcirc-chart.png»: "))
+        << proc.err.toStdString();
+    EXPECT_EQ(FolderContent(folder.path()), before);
+
+    // A full disk: the series fits, the report does not.
+    {
+        test::FileSizeLimit limit(20000);
+        if (!limit.ok())
+            GTEST_SKIP() << "cannot set a file size limit here";
+        const Outcome full = Solve({"--series", series, "--report", folder.filePath("report.pdf")});
+        EXPECT_EQ(full.status, 2);
+        EXPECT_TRUE(QString::fromUtf8(full.err).contains("параметр --report: не удалось сохранить файл"))
+            << full.err.toStdString();
+    }
+    EXPECT_EQ(FolderContent(folder.path()), before);
+}
+
+// A save onto a symbolic-link loop names the system's reason and leaves the
+// links as they were.
+TEST(MagcircSolveTest, SeriesOntoASymbolicLinkLoopIsRefused)
+{
+    QTemporaryDir folder;
+    const QString a = folder.filePath("a");
+    const QString b = folder.filePath("b");
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    plain.insert("LC_ALL", "C");
+    const Outcome run = Solve({"--series", a}, plain);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(QString::fromUtf8(run.err).toStdString(),
+              "magcirc-solve: параметр --series: не удалось сохранить файл «" + a.toStdString() +
+                  "»: символьная ссылка не ведёт к файлу: Too many levels of symbolic links.\n");
+    EXPECT_EQ(QFileInfo(a).symLinkTarget(), b);
+    EXPECT_EQ(QFileInfo(b).symLinkTarget(), a);
 }
 
 }  // namespace

@@ -329,6 +329,38 @@ TEST(OperatingPointTest, IdenticalBranchesOfOppositeDirectionCancelEverywhere)
     EXPECT_EQ(solution.ZeroIntervals[0].To, solution.RangeTo);
 }
 
+TEST(OperatingPointTest, SumFarBelowTheFluxesKeepsItsSign)
+{
+    // Branches 1 and 3 cancel exactly; branch 2, of a cross-section of
+    // 1e-20 cm², adds a flux some 1e-20 of theirs that is positive for
+    // every Um (every B of the curve is positive). Rounded beside Φ1, it
+    // would vanish and the sum would count as zero: a root, or an interval,
+    // where the sum never vanishes.
+    MagnetizationCurve curve;
+    curve.CurvePointCount = 2;
+    curve.CurveLastIndex = 4;
+    curve.CurveH = {-200, -100, 0, 100, 200};
+    curve.CurveB = {0.1, 0.2, 0.3, 0.4, 0.5};
+    Circuit circuit;
+    circuit.length = {"0.16", "0.055", "0.16"};
+    circuit.mmf = {"139.5", "21", "139.5"};
+    circuit.area = {"7.8", "1e-20", "7.8"};
+    circuit.gap = {"0", "0", "0"};
+    circuit.direction = {kDirectionDown, kDirectionDown, kDirectionUp};
+    const CompletedBuild build = Build(curve, circuit);
+    const OperatingPointSolution solution = SolveOperatingPoint(build);
+    EXPECT_TRUE(solution.Points.empty()) << solution.Points.front().Um;
+    EXPECT_TRUE(solution.ZeroIntervals.empty());
+    EXPECT_FALSE(solution.HasOperatingPoint());
+
+    // A flux of the other sign at one end makes one root, on the stretch
+    // where branch 2 changes sign, never where Φ1 + Φ3 alone is zero.
+    curve.CurveB = {-0.1, -0.05, 0.3, 0.4, 0.5};
+    const OperatingPointSolution crossing = SolveOperatingPoint(Build(curve, circuit));
+    EXPECT_TRUE(crossing.ZeroIntervals.empty());
+    EXPECT_EQ(crossing.Points.size(), 1u);
+}
+
 TEST(OperatingPointTest, SaturatedEndsCancelling)
 {
     // The straight-line curve saturates at 1 T. Branch 2, turned up and

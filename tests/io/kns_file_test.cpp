@@ -15,9 +15,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cfloat>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "io/whole_file.h"
 #include "io_test_support.h"
 #include "save_failure.h"
 
@@ -278,6 +281,77 @@ TEST(KnsFileDevice, SaveOntoDevFullIsRefusedAndTheDeviceStays)
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_rdev, before.st_rdev);
     EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// A link that leads nowhere is no file to replace: the save names the
+// system's reason and leaves both links as they were; a load says the same.
+TEST_F(KnsFileFixture, SymbolicLinkLoopIsRefusedWithTheSystemsReasonAndStays)
+{
+    const QString a = Path("a.kns");
+    const QString b = Path("b.kns");
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    const std::string reason = std::strerror(ELOOP);
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"save", [&] { WriteKnsFile(a, KnsRecord{}); }}, {"load", [&] {
+                                                              KnsRecord buffer;
+                                                              ReadKnsFile(a, buffer);
+                                                          }}};
+    for (const auto& [what, action] : actions) {
+        SCOPED_TRACE(what);
+        try {
+            action();
+            ADD_FAILURE() << "not refused";
+        } catch (const Error& e) {
+            ExpectNamesFile(e.what(), a);
+            EXPECT_NE(std::string(e.what()).find("символьная ссылка не ведёт к файлу: " + reason), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(QFileInfo(a).symLinkTarget(), b);
+        EXPECT_EQ(QFileInfo(b).symLinkTarget(), a);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  (QStringList{"a.kns", "b.kns"}));
+    }
+}
+
+// An empty name (a script's empty variable) is refused at once.
+TEST(KnsFileNames, EmptyNameIsRefusedAtOnce)
+{
+    EXPECT_THROW(WriteKnsFile(QString(), KnsRecord{}), Error);
+    KnsRecord buffer;
+    EXPECT_THROW(ReadKnsFile(QString(), buffer), Error);
+}
+
+// Several files saved as one: a second file that cannot be created leaves
+// the first as it was, without a temporary file, and is the one named.
+TEST_F(KnsFileFixture, FilesSavedTogetherAreAllWrittenOrNone)
+{
+    const QString first = Path("first.csv");
+    const Bytes old = test::DistinctImage(3).Bytes();
+    WriteAll(first, old);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::setPermissions(Path("sub"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto before = Snapshot(dir.path());
+    // /proc holds no files of ours, even for root; a folder without write
+    // rights only for an ordinary user.
+    for (const QString& second : {QStringLiteral("/proc/second.csv"), Path("sub/second.csv")}) {
+        SCOPED_TRACE(second.toStdString());
+        if (second.startsWith(dir.path()) && geteuid() == 0)
+            continue;
+        try {
+            SaveWholeFiles({{first, "new"}, {second, "new"}}, messages::ExportRefused);
+            ADD_FAILURE() << "the save was not refused";
+        } catch (const FileNotSaved& e) {
+            EXPECT_EQ(e.Index, 1u);
+            ExpectNamesFile(e.what(), second);
+        }
+        EXPECT_EQ(Snapshot(dir.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(second));
+    }
+    SaveWholeFiles({{first, "one"}, {Path("second.csv"), "two"}}, messages::ExportRefused);
+    EXPECT_EQ(ReadAll(first), (Bytes{'o', 'n', 'e'}));
+    EXPECT_EQ(ReadAll(Path("second.csv")), (Bytes{'t', 'w', 'o'}));
+    QFile::setPermissions(Path("sub"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Permission bits, made to count even when the tests run as root.

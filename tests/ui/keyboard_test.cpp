@@ -37,6 +37,7 @@ private slots:
     void typedItemTextSelectsNoItem();
     void escapeHidesTheOtherWindows();
     void buttonClickedOutOfABadGridIsReleased();
+    void clickAfterAFailedExitWithoutAPressWorks();
 };
 
 namespace {
@@ -448,6 +449,26 @@ void KeyboardTest::buttonClickedOutOfABadGridIsReleased()
     QVERIFY(Form4->isHidden());
 
     QCoreApplication::processEvents();  // back in the event loop
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(Form4->isVisible());
+}
+
+// The grid left without a click while a mouse button is still held (the
+// press went to a picture, which takes no focus): no press is on its way, so
+// the failed exit drops none, and the next click on a button is a click.
+void KeyboardTest::clickAfterAFailedExitWithoutAPressWorks()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    ClickCell(4, 1);
+    TypeToFocus(QStringLiteral("x"));
+    QWidget* picture = Form1->Image16;
+    QVERIFY(picture->focusPolicy() == Qt::NoFocus);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(QApplication::mouseButtons() != Qt::NoButton);
+    Form1->Edit4->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(run.Dialogs.Texts(), QStringList{"'x' is not a valid floating point value."});
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(Form1->Button3, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(Form4->isVisible());
 }
