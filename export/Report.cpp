@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "core/number_text.h"
 #include "core/operating_point.h"
 #include "core/operating_point_text.h"
+#include "core/worked_solution.h"
 #include "export/ChartExport.h"
 #include "export/ReportPage.h"
 #include "ui/pictures/schematic_catalogue.h"
@@ -202,6 +204,15 @@ bool PictureShown(const SchematicPicture& picture, const BuildRequest& request, 
     return false;
 }
 
+// The lines of a text, without the last line's end.
+QStringList ToQStringList(const std::string& text)
+{
+    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 }  // namespace
 
 void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest& request, char decimalSeparator)
@@ -233,9 +244,19 @@ QStringList OperatingPointLines(const ReportInput& input)
     return lines;
 }
 
+std::string WorkedSolutionFor(const ReportInput& input)
+{
+    BranchCharacteristics branches;
+    IgnoringSink sink;
+    const CompletedBuild build = BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink);
+    return WorkedSolutionText(ParseCircuitParameters(input.Request.fields, input.DecimalSeparator), build,
+                              SolveOperatingPoint(build), input.DecimalSeparator);
+}
+
 QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
 {
     // Everything that can fail is computed before the page is begun.
+    const QStringList solutionLines = ToQStringList(WorkedSolutionFor(input));
     const std::vector<QStringList> inputs = InputRows(input);
     const OperatingPointSolution solution = Solve(input);
     const std::vector<PointSection> sections = OperatingPointSections(solution);
@@ -308,6 +329,19 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
         y += 24;
         if (!section.Rows.empty())
             y += PaintTable(painter, QPointF(left, y), section.Rows, {64, 160, 160, 160, kContentWidth - 544}) + 10;
+    }
+
+    // The worked solution in a fixed pitch, which keeps its tables in columns.
+    writer.newPage();
+    painter.setPen(Qt::black);
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setPixelSize(8);
+    painter.setFont(fixed);
+    const qreal lineHeight = QFontMetricsF(fixed).lineSpacing();
+    y = kMargin;
+    for (const QString& line : solutionLines) {
+        painter.drawText(QPointF(left, y + QFontMetricsF(fixed).ascent()), line);
+        y += lineHeight;
     }
     painter.end();
     return bytes;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <string>
+
 #include "core/build.h"
 #include "core/magnetization_curve.h"
 
@@ -34,8 +36,13 @@ void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest&
 // characteristics chart's results box, with a comma.
 QStringList OperatingPointLines(const ReportInput& input);
 
+// The worked solution of the input's circuit (core/worked_solution.h), in
+// the input's decimal separator. Throws Error when the input does not build.
+std::string WorkedSolutionFor(const ReportInput& input);
+
 // The whole page as a PDF document. `chart` is painted as it stands (scales,
 // colours, marks). Throws Error when the input does not build.
+// A second page holds the worked solution.
 QByteArray ReportPdf(const ReportInput& input, const TChart& chart);
 
 QString ReportDialogFilter();

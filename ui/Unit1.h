@@ -77,6 +77,9 @@ public:
     // What the last successful build read, for the report; none before it.
     std::optional<magcirc::ReportInput> LastBuild;
 
+    // The entries as the build reads them.
+    magcirc::BuildRequest ReadBuildRequest() const;
+
 public slots:
     void FormCreate();
     void Edit4Change();
@@ -111,7 +114,6 @@ private:
     void AirGapRule(const BranchWidgets& branch);
     void CoilRule(const BranchWidgets& branch);
     void DirectionRule(const BranchWidgets& branch);
-    magcirc::BuildRequest ReadBuildRequest() const;
     bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
     void FillSteelCurvesMenu();

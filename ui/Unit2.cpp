@@ -103,15 +103,24 @@ void TForm2::ClearOperatingPoint()
     ShowOperatingPoint();
 }
 
+void TForm2::ShowEntryProblem(const QString& line)
+{
+    if (line == EntryProblem)
+        return;
+    EntryProblem = line;
+    ShowOperatingPoint();
+}
+
 void TForm2::ShowOperatingPoint()
 {
+    const QStringList problem = EntryProblem.isEmpty() ? QStringList() : QStringList{EntryProblem};
     if (!Solution || !ShowOperatingPointAction->isChecked()) {
         Chart1->SetMarks({});
-        Chart1->SetNote({});
+        Chart1->SetNote(problem.isEmpty() ? ChartNote{} : ChartNote{problem, kResultsCorner});
         return;
     }
     Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
-    QStringList lines;
+    QStringList lines = problem;
     for (const std::string& line : magcirc::OperatingPointBoxLines(*Solution, DecimalSeparator()))
         lines.append(ToQString(line));
     Chart1->SetNote({lines, kResultsCorner});

@@ -51,6 +51,9 @@ public:
     // No operating point: before the first build, and after a failed one.
     void ClearOperatingPoint();
     const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
+    // A line heading the results box, naming an entry the live rebuild could
+    // not read; empty for none.
+    void ShowEntryProblem(const QString& line);
 
 private:
     void ShowOperatingPoint();
@@ -58,6 +61,7 @@ private:
 
     std::optional<magcirc::OperatingPointSolution> Solution;
     std::array<bool, magcirc::kBranchCount> ShownBranches{};
+    QString EntryProblem;
 };
 
 // The chart's marks for the solution: per operating point a dotted line at
