@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/operating_point.h"
 #include "export/Report.h"
@@ -19,6 +20,7 @@
 #include "ui/SolutionWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/VariantsDialog.h"
 
 TeachingCommands* Teaching = nullptr;
 
@@ -45,10 +47,12 @@ QString FirstBadField(const magcirc::CircuitFieldTexts& fields, char separator)
             try {
                 magcirc::ParseFloat(texts[k], separator);
             } catch (const magcirc::Error& error) {
-                return QStringLiteral("Поле %1%2: %3; график — по последним верным данным")
+                const bool overflow = std::string_view(error.what()) == magcirc::messages::FloatingPointOverflow.Text;
+                return QStringLiteral("Поле %1%2: «%3» — %4; график — по последним верным данным")
                     .arg(QString::fromUtf8(kQuantityNames[q]))
                     .arg(k + 1)
-                    .arg(ToQString(error.what()));
+                    .arg(ToQString(texts[k]))
+                    .arg(overflow ? QStringLiteral("число вне диапазона") : QStringLiteral("не число"));
             }
         }
     }
@@ -129,7 +133,9 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
     : QObject(&mainWindow),
       SolutionAction(new QAction(QStringLiteral("Решение..."), &mainWindow)),
       LiveAction(new QAction(QStringLiteral("Перестраивать при вводе"), &mainWindow)),
+      VariantsAction(new QAction(QStringLiteral("Варианты заданий..."), &mainWindow)),
       Window(new SolutionWindow(&mainWindow)),
+      Variants(new VariantsDialog(&mainWindow)),
       Main(mainWindow),
       Chart(chartWindow)
 {
@@ -142,11 +148,19 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
     const qsizetype report = fileActions.indexOf(Main.N15);
     Main.N1->insertAction(report + 1 < fileActions.size() ? fileActions[report + 1] : nullptr, SolutionAction);
     Main.N1->insertAction(Main.N8, LiveAction);
+    Main.N1->insertAction(Main.N8, VariantsAction);
     Main.N1->insertSeparator(Main.N8);
     Chart.addAction(SolutionAction);
     Chart.addAction(LiveAction);
 
     connect(Main.N15, &QAction::changed, this, [this] { SolutionAction->setEnabled(Main.N15->isEnabled()); });
+    connect(VariantsAction, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            Variants->show();
+            Variants->raise();
+            Variants->activateWindow();
+        });
+    });
     connect(SolutionAction, &QAction::triggered, this, [this] { Guarded([this] { OpenSolution(); }); });
     connect(LiveAction, &QAction::toggled, this, [this](bool on) {
         Guarded([this, on] {
@@ -220,8 +234,11 @@ void TeachingCommands::LiveRebuild()
     std::optional<magcirc::CompletedBuild> build;
     try {
         build.emplace(magcirc::BuildCircuit(Main.Curve, branches, request, separator, series));
-    } catch (const magcirc::Error& error) {
-        Chart.ShowEntryProblem(ToQString(error.what()) + QStringLiteral("; график — по последним верным данным"));
+    } catch (const magcirc::Error&) {
+        // The fields all read, so only the arithmetic can have failed.
+        Chart.ShowEntryProblem(
+            QStringLiteral("Расчёт вышел за пределы чисел двойной точности; "
+                           "график — по последним верным данным"));
         return;
     }
     Main.Characteristics = branches;

@@ -13,6 +13,7 @@ class QLineEdit;
 class SolutionWindow;
 class TForm1;
 class TForm2;
+class VariantsDialog;
 
 class TeachingCommands : public QObject {
     Q_OBJECT
@@ -23,7 +24,9 @@ public:
 
     QAction* const SolutionAction;  // «Решение...»
     QAction* const LiveAction;      // «Перестраивать при вводе»
+    QAction* const VariantsAction;  // «Варианты заданий...»
     SolutionWindow* const Window;
+    VariantsDialog* const Variants;
 
     // The build the live mode runs after an edit; a bad entry keeps the
     // last good chart and names the field in the chart's corner.

@@ -5,6 +5,8 @@
 // without a message box; the arrow keys step a digit; the solution window
 // states the operating point's own numbers.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -20,6 +22,7 @@
 #include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/VariantsDialog.h"
 
 class TeachingTest : public QObject {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void badEntryKeepsTheLastGoodChartAndNamesTheField();
     void arrowKeysStepTheDigitLeftOfTheCaret();
     void solutionWindowStatesTheOperatingPoint();
+    void variantsDialogWritesTheSameFilesForTheSameSeed();
 
 private:
     QTemporaryDir Config;
@@ -187,6 +191,41 @@ void TeachingTest::solutionWindowStatesTheOperatingPoint()
     TypeInto(Form1->Edit_F1, Local(QStringLiteral("150")));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QVERIFY(Teaching->Window->Text->toPlainText() != text);
+}
+
+void TeachingTest::variantsDialogWritesTheSameFilesForTheSameSeed()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    QVERIFY(Form1->N1->actions().contains(Teaching->VariantsAction));
+    Teaching->VariantsAction->trigger();
+    VariantsDialog& dialog = *Teaching->Variants;
+    QVERIFY(dialog.isVisible());
+    QTemporaryDir out;
+    const auto make = [&](const QString& folder) {
+        dialog.Count->setValue(4);
+        dialog.Seed->setText(QStringLiteral("7"));
+        dialog.Folder->setText(out.filePath(folder));
+        QTest::mouseClick(dialog.Make, Qt::LeftButton);
+    };
+    make(QStringLiteral("a"));
+    make(QStringLiteral("b"));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(dialog.Progress->value(), 4);
+    const QStringList files = QDir(out.filePath(QStringLiteral("a"))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"key.pdf", "tasks.pdf", "variants.csv", "variants.json"}));
+    for (const QString& name : files) {
+        QFile a(out.filePath(QStringLiteral("a/") + name));
+        QFile b(out.filePath(QStringLiteral("b/") + name));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+    }
+    // A bad seed is refused with a message and writes nothing.
+    dialog.Seed->setText(QStringLiteral("семь"));
+    dialog.Folder->setText(out.filePath(QStringLiteral("c")));
+    QTest::mouseClick(dialog.Make, Qt::LeftButton);
+    QCOMPARE(run.Dialogs.Errors.size(), std::size_t(1));
+    QVERIFY(!QDir(out.filePath(QStringLiteral("c"))).exists());
 }
 
 QTEST_MAIN(TeachingTest)
