@@ -37,21 +37,13 @@ void CheckKey(const QString& key)
     }
 }
 
-class NullSink final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
 // The circuit of one line, solved as the command line would solve it.
 OperatingPointSolution Solved(const OptionValue& value)
 {
     SolveCommand command;
     ReadCircuitOptions(value, command);
     BranchCharacteristics branches;
-    NullSink sink;
+    IgnoringBuildSink sink;
     const CompletedBuild build = BuildCommand(command, branches, sink);
     return SolveOperatingPoint(build);
 }

@@ -32,6 +32,15 @@ public:
     virtual void ShowChart() = 0;
 };
 
+// For a build whose results alone are wanted: it ignores every effect.
+class IgnoringBuildSink final : public BuildSink {
+public:
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries, double, double) override {}
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
 // Throws Error on the first bad field or on overflow, keeping every effect
 // already handed to the sink and every value already stored in `branches`.
 void RunBuild(const MagnetizationCurve& curve, BranchCharacteristics& branches, const BuildRequest& request,

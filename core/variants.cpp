@@ -55,28 +55,6 @@ std::int64_t ValueCount(const ValueRange& range)
     return static_cast<std::int64_t>(steps) + 1;
 }
 
-struct Quantity {
-    const char* name;
-    PerBranch<ValueRange> VariantTemplate::*ranges;
-    PerBranch<std::string> CircuitFieldTexts::*texts;
-};
-
-// The order the draws are made in; changing it changes every variant of a seed.
-const std::array<Quantity, 4> kQuantities{{
-    {"gap", &VariantTemplate::GapLength, &CircuitFieldTexts::GapLength},
-    {"length", &VariantTemplate::SteelLength, &CircuitFieldTexts::SteelLength},
-    {"area", &VariantTemplate::CrossSection, &CircuitFieldTexts::CrossSection},
-    {"mmf", &VariantTemplate::Mmf, &CircuitFieldTexts::Mmf},
-}};
-
-class NullSink final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
 }  // namespace
 
 VariantRandom::VariantRandom(std::uint64_t seed)
@@ -126,10 +104,10 @@ VariantTemplate BuiltInVariantTemplate()
 
 std::string VariantTemplateDefect(const VariantTemplate& t)
 {
-    for (const Quantity& quantity : kQuantities) {
+    for (const VariantQuantity& quantity : kVariantQuantities) {
         for (int k = 0; k < kBranchCount; ++k) {
-            if (ValueCount((t.*quantity.ranges)[k]) == 0) {
-                return std::string("диапазон ") + quantity.name + " ветви " + WholeNumberText(k + 1) +
+            if (ValueCount((t.*quantity.Ranges)[k]) == 0) {
+                return std::string("диапазон ") + quantity.Key + " ветви " + WholeNumberText(k + 1) +
                        " пуст или задан неверно: нужно от ≤ до и шаг больше нуля";
             }
         }
@@ -184,7 +162,7 @@ std::vector<Variant> GenerateVariants(const VariantTemplate& t, int count, std::
     std::vector<Variant> kept;
     std::set<std::tuple<std::vector<std::string>, PerBranch<int>, std::size_t>> seen;
     const std::int64_t allowedDraws = static_cast<std::int64_t>(count) * kDrawsPerVariant + kDrawAllowance;
-    NullSink sink;
+    IgnoringBuildSink sink;
     for (std::int64_t draw = 0; static_cast<int>(kept.size()) < count; ++draw) {
         if (draw == allowedDraws) {
             throw Error("за " + WholeNumberText(allowedDraws) + " попыток составлено только " +
@@ -193,13 +171,13 @@ std::vector<Variant> GenerateVariants(const VariantTemplate& t, int count, std::
         }
         Variant variant;
         std::vector<std::string> key;
-        for (const Quantity& quantity : kQuantities) {
+        for (const VariantQuantity& quantity : kVariantQuantities) {
             for (int k = 0; k < kBranchCount; ++k) {
-                const ValueRange& range = (t.*quantity.ranges)[k];
+                const ValueRange& range = (t.*quantity.Ranges)[k];
                 const auto index = random.Below(static_cast<std::uint64_t>(ValueCount(range)));
                 const double value = range.From + range.Step * static_cast<double>(index);
                 const std::string text = FormatSignificant(value, kGivenDigits, '.');
-                (variant.Fields.*quantity.texts)[k] = text;
+                (variant.Fields.*quantity.Texts)[k] = text;
                 key.push_back(text);
             }
         }

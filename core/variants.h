@@ -4,6 +4,7 @@
 // each kept only when it makes a fair exercise, with the answer the program
 // itself gives for it. The generator is our own so that one seed gives the
 // same variants with every compiler and library.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +57,22 @@ struct VariantTemplate {
     PerBranch<std::vector<int>> Directions;  // allowed direction item indices per branch
     std::vector<VariantSteel> Steels;
 };
+
+// The ranged quantities by the names a template and the command line give
+// them, in the order the variants are drawn (changing it changes every
+// variant of a seed).
+struct VariantQuantity {
+    const char* Key;
+    PerBranch<ValueRange> VariantTemplate::*Ranges;
+    PerBranch<std::string> CircuitFieldTexts::*Texts;
+};
+
+inline constexpr std::array<VariantQuantity, 4> kVariantQuantities{{
+    {"gap", &VariantTemplate::GapLength, &CircuitFieldTexts::GapLength},
+    {"length", &VariantTemplate::SteelLength, &CircuitFieldTexts::SteelLength},
+    {"area", &VariantTemplate::CrossSection, &CircuitFieldTexts::CrossSection},
+    {"mmf", &VariantTemplate::Mmf, &CircuitFieldTexts::Mmf},
+}};
 
 // Ranges around the circuit the program starts with, the five steels, either
 // direction in every branch.

@@ -103,21 +103,6 @@ private:
         Add("   линейна на каждом участке, и корень находится линейной интерполяцией на участке смены знака.");
     }
 
-    // The union of the three tables' voltages, as the solver takes it.
-    std::vector<double> TableVoltages() const
-    {
-        std::vector<double> knots;
-        for (const auto& u : build_.Branches().BranchUm) {
-            for (int i = 0; i <= build_.LastIndex(); ++i) {
-                if (std::isfinite(u[i]))
-                    knots.push_back(u[i] + 0.0);
-            }
-        }
-        std::sort(knots.begin(), knots.end());
-        knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-        return knots;
-    }
-
     Extended SumAt(double um) const
     {
         Extended sum = 0;
@@ -133,7 +118,7 @@ private:
         const std::string title = count > 1 ? " " + WholeNumberText(static_cast<std::int64_t>(r + 1)) + " из " +
                                                   WholeNumberText(static_cast<std::int64_t>(count))
                                             : "";
-        const std::vector<double> knots = TableVoltages();
+        const std::vector<double> knots = TableVoltages(build_);
         // The piece [knots[j], knots[j + 1]] that holds the root.
         const auto above = std::upper_bound(knots.begin(), knots.end(), point.Um);
         const std::size_t j = above == knots.begin() ? 0 : static_cast<std::size_t>(above - knots.begin()) - 1;

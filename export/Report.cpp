@@ -34,14 +34,6 @@ QString Number(double value)
     return QString::fromStdString(FormatGeneral(value, kReportSeparator));
 }
 
-class IgnoringSink final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
 double Value(const std::string& text, char separator)
 {
     return ParseFloat(text, separator);
@@ -143,7 +135,7 @@ struct PointSection {
 OperatingPointSolution Solve(const ReportInput& input)
 {
     BranchCharacteristics branches;
-    IgnoringSink sink;
+    IgnoringBuildSink sink;
     return SolveOperatingPoint(BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink));
 }
 
@@ -247,7 +239,7 @@ QStringList OperatingPointLines(const ReportInput& input)
 std::string WorkedSolutionFor(const ReportInput& input)
 {
     BranchCharacteristics branches;
-    IgnoringSink sink;
+    IgnoringBuildSink sink;
     const CompletedBuild build = BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink);
     return WorkedSolutionText(ParseCircuitParameters(input.Request.fields, input.DecimalSeparator), build,
                               SolveOperatingPoint(build), input.DecimalSeparator);

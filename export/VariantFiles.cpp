@@ -32,19 +32,6 @@ namespace {
 
 const QString kVariantsJson = QStringLiteral("variants.json");
 
-struct TemplateQuantity {
-    const char* key;
-    PerBranch<ValueRange> VariantTemplate::*ranges;
-    PerBranch<std::string> CircuitFieldTexts::*texts;
-};
-
-const std::array<TemplateQuantity, 4> kTemplateQuantities{{
-    {"gap", &VariantTemplate::GapLength, &CircuitFieldTexts::GapLength},
-    {"length", &VariantTemplate::SteelLength, &CircuitFieldTexts::SteelLength},
-    {"area", &VariantTemplate::CrossSection, &CircuitFieldTexts::CrossSection},
-    {"mmf", &VariantTemplate::Mmf, &CircuitFieldTexts::Mmf},
-}};
-
 QString Quoted(const QString& text)
 {
     return QStringLiteral("«") + QDir::toNativeSeparators(text) + QStringLiteral("»");
@@ -133,8 +120,8 @@ std::vector<std::pair<QString, QString>> VariantOptions(const Variant& variant, 
 {
     const VariantSteel& steel = t.Steels[variant.Steel];
     std::vector<std::pair<QString, QString>> options;
-    for (const TemplateQuantity& quantity : kTemplateQuantities)
-        options.emplace_back(QString::fromLatin1(quantity.key), Joined(variant.Fields.*quantity.texts));
+    for (const VariantQuantity& quantity : kVariantQuantities)
+        options.emplace_back(QString::fromLatin1(quantity.Key), Joined(variant.Fields.*quantity.Texts));
     options.emplace_back(QStringLiteral("weights"), Joined(variant.Fields.Weight));
     options.emplace_back(QStringLiteral("dir"), DirectionKeys(variant.Direction));
     if (steel.OwnCurve)
@@ -377,13 +364,13 @@ VariantTemplate ReadVariantTemplate(const QString& path)
                                    known.join(QStringLiteral(", ")));
     }
     VariantTemplate t = BuiltInVariantTemplate();
-    for (const TemplateQuantity& quantity : kTemplateQuantities) {
-        const QString key = QString::fromLatin1(quantity.key);
+    for (const VariantQuantity& quantity : kVariantQuantities) {
+        const QString key = QString::fromLatin1(quantity.Key);
         if (!root.contains(key))
             continue;
         const QJsonArray values = PerBranchArray(path, root, key);
         for (int k = 0; k < kBranchCount; ++k)
-            (t.*quantity.ranges)[k] = RangeFrom(path, key, k, values[k]);
+            (t.*quantity.Ranges)[k] = RangeFrom(path, key, k, values[k]);
     }
     if (root.contains(QStringLiteral("weights"))) {
         const QJsonArray values = PerBranchArray(path, root, QStringLiteral("weights"));
