@@ -42,12 +42,14 @@ run_packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth
 )
-# What the tests, the benchmarks and the sanitized and fuzzing tree add.
+# What the tests, the benchmarks and the sanitized and fuzzing tree add;
+# the Debian package is built and checked by lintian in the suite.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev shared-mime-info binutils
   poppler-utils
+  lintian
 )
 
 die() { printf 'magcirc: %s\n' "$*" >&2; exit 1; }

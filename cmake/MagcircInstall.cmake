@@ -25,9 +25,48 @@ install(FILES ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.metainfo.xml
 install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
         FILES_MATCHING PATTERN "${MAGCIRC_APP_ID}.*")
 
-# Every manual page under resources/man.
-file(GLOB magcirc_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/man/*.1)
-install(FILES ${magcirc_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages, English in man1 and Russian in ru/man1, with this
+# release's version and date, compressed as Debian ships them (gzip -9n: no
+# name and no time stamp inside, so that rebuilding gives the same bytes).
+find_program(MAGCIRC_GZIP gzip REQUIRED)
+set(magcirc_man_pages magcirc.1 magcirc-solve.1 ru/magcirc.1 ru/magcirc-solve.1)
+set(MAGCIRC_MAN_DIR ${PROJECT_BINARY_DIR}/man)
+set(compressed_docs "")
+foreach(page IN LISTS magcirc_man_pages)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/man/${page}.in ${MAGCIRC_MAN_DIR}/${page} @ONLY)
+  list(APPEND compressed_docs ${MAGCIRC_MAN_DIR}/${page})
+endforeach()
+
+# The package's documents: the copyright in Debian's machine-readable format
+# and the changelog, in Debian's format as a native package's is, dated by
+# the release date.
+execute_process(COMMAND date -u -R -d "${MAGCIRC_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE MAGCIRC_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/package/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+list(APPEND compressed_docs ${PROJECT_BINARY_DIR}/doc/changelog)
+
+set(compressed "")
+foreach(document IN LISTS compressed_docs)
+  add_custom_command(OUTPUT ${document}.gz
+    COMMAND ${MAGCIRC_GZIP} -9nkf ${document}
+    DEPENDS ${document}
+    VERBATIM)
+  list(APPEND compressed ${document}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+
+install(FILES ${MAGCIRC_MAN_DIR}/magcirc.1.gz ${MAGCIRC_MAN_DIR}/magcirc-solve.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MAGCIRC_MAN_DIR}/ru/magcirc.1.gz ${MAGCIRC_MAN_DIR}/ru/magcirc-solve.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Curve files as a file type of their own: the desktop file opens them.
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/magcirc.mime.xml.in
+               ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.xml @ONLY)
+install(FILES ${MAGCIRC_DESKTOP_DIR}/${MAGCIRC_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # The steel curves, written into the build folder by the build; a build
 # without them installs none.
@@ -47,8 +86,15 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.magcirc.org/")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The debug symbols go into a package of their own, magcirc-dbgsym; CPack
+# splits them off and strips the programs itself, so it must find them
+# unstripped.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/MagcircDebugPackage.cmake)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_NAME magcirc)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # dpkg-shlibdeps finds the libraries the programs link; Qt's platform
 # plugins (without which no window opens) and its translations (the Russian

@@ -59,8 +59,17 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     SetUpCommandLine(parser);
     parser.process(application);  // an unknown option is reported and ends the program
+    // A file manager opens a curve file with its name as the one argument.
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "magcirc: укажите не больше одного файла кривой, а указано %d\n",
+                     static_cast<int>(files.size()));
+        return EXIT_FAILURE;
+    }
     CreateWindows();
     Form1->show();
+    if (!files.isEmpty())
+        Form1->OpenCurveFile(files.first());
     const int result = QApplication::exec();
     DestroyWindows();
     return result;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <optional>
@@ -67,25 +69,19 @@ private:
     QStringList MemoLines;
 };
 
-bool IsPress(const QEvent* event)
-{
-    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-}
-
 // The error box of a rebuild raised by a click takes the click's release,
 // and the press reaches the clicked control only once the box is closed: a
 // button would stay drawn pressed, waiting for a release that never comes.
-// The box ended that click, so its press is dropped, and only that press: a
-// button may be held without a press on its way (the grid left by the
-// keyboard while the mouse is still down), and the next click is then a
-// click of its own. The press is known by its time stamp, which it keeps on
-// its way from the window to the widget. The dropper lives until the event
-// loop runs again, and that press can arrive only before then.
+// The box ended that click, so its press is dropped, and only that press
+// (with the double click Qt makes of it, which carries its time stamp). It
+// is the first press to come: Qt moved the focus on its way to the control.
+// The dropper lives until the event loop runs again, and that press can
+// arrive only before then.
 class PressDropper final : public QObject {
 public:
     // Owned by the application, so that it goes with it should the event
     // loop never run again.
-    explicit PressDropper(quint64 pressTime) : QObject(qApp), PressTime(pressTime)
+    PressDropper() : QObject(qApp)
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
@@ -97,27 +93,29 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        return IsPress(event) && static_cast<QInputEvent*>(event)->timestamp() == PressTime;
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && !Dropped) {
+            Dropped = mouse->timestamp();
+            return true;
+        }
+        return event->type() == QEvent::MouseButtonDblClick && Dropped == mouse->timestamp();
     }
 
 private:
-    const quint64 PressTime;
+    std::optional<quint64> Dropped;
 };
 
 }  // namespace
 
-// A press passes the application's filters first at its window, before Qt
-// moves the focus for it; so when the focus moves, the press being delivered,
-// if any, is the latest one seen here.
-PressClock::PressClock(QObject* parent) : QObject(parent)
+FocusReasonWatch::FocusReasonWatch(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
 }
 
-bool PressClock::eventFilter(QObject*, QEvent* event)
+bool FocusReasonWatch::eventFilter(QObject*, QEvent* event)
 {
-    if (IsPress(event))
-        Latest = static_cast<QInputEvent*>(event)->timestamp();
+    if (event->type() == QEvent::FocusIn)
+        Last = static_cast<const QFocusEvent*>(event)->reason();
     return false;
 }
 
@@ -215,7 +213,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(ComboBox2, &EditableCombo::Changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox3, &EditableCombo::Changed, this, &TForm1::ComboBox3Change);
     connect(Edit7, &QLineEdit::textChanged, this, &TForm1::Edit7Change);
-    Presses = new PressClock(this);
+    FocusReasons = new FocusReasonWatch(this);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -374,13 +372,14 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now)
     if (!leftGrid || now->window() != this)
         return;
     GridLentToMenuBar = false;
-    // A click moves the focus before its press reaches the control clicked;
-    // the box of a failed rebuild may take further presses of its own.
-    const bool clicked = QApplication::mouseButtons() != Qt::NoButton;
-    const std::optional<quint64> press = Presses->Latest;
+    // A click moves the focus before its press reaches the control clicked.
+    // A button held is not enough to tell: the grid may be left by the
+    // keyboard, or by a column hidden, while the mouse is still down
+    // elsewhere, and then no press is on its way.
+    const bool clicked = FocusReasons->Last == Qt::MouseFocusReason && QApplication::mouseButtons() != Qt::NoButton;
     StringGrid1->CommitEditor();
-    if (!RebuildCurve() && clicked && press)
-        new PressDropper(*press);
+    if (!RebuildCurve() && clicked)
+        new PressDropper;
 }
 
 // ---- The build ---------------------------------------------------------------
@@ -479,9 +478,15 @@ void TForm1::N11Click()
 {
     Guarded([this] {
         const std::optional<QString> path = Dialogs().OpenFileName(this, magcirc::KnsDialogFilter());
-        if (!path)
-            return;
-        magcirc::ReadKnsFile(*path, CurveFileRecord);
+        if (path)
+            OpenCurveFile(*path);
+    });
+}
+
+void TForm1::OpenCurveFile(const QString& path)
+{
+    Guarded([&] {
+        magcirc::ReadKnsFile(path, CurveFileRecord);
         ApplyCurve(magcirc::KnsCurveValues(CurveFileRecord));
     });
 }

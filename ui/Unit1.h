@@ -27,11 +27,11 @@
 #include "io/kns_record.h"
 #include "ui_Unit1.h"
 
-// The time stamp of the latest mouse press the program has seen.
-class PressClock final : public QObject {
+// Why the focus last moved, as the control that took it was told.
+class FocusReasonWatch final : public QObject {
 public:
-    explicit PressClock(QObject* parent);
-    std::optional<quint64> Latest;
+    explicit FocusReasonWatch(QObject* parent);
+    Qt::FocusReason Last = Qt::OtherFocusReason;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +53,10 @@ public:
     // values does. Throws Error, changing nothing, on values with a defect;
     // call it inside Guarded.
     void ApplyCurve(const magcirc::CurveValues& values);
+
+    // Loads the curve file at `path` as the file menu's load does, with its
+    // checks and its message should the file be refused.
+    void OpenCurveFile(const QString& path);
 
     // The controls and pictures of one branch that the schematic rules work
     // on: the gap edit decides the leg, the MMF edit the coil and its
@@ -122,7 +126,7 @@ private:
     // while the keyboard works the menus: the grid counts as left only when
     // the focus then goes on to another control of this window.
     bool GridLentToMenuBar = false;
-    PressClock* Presses = nullptr;
+    FocusReasonWatch* FocusReasons = nullptr;
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit3.h"
 
+#include <QDate>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
 
+#include "magcirc_identity.h"
 #include "ui/AutoSize.h"
 
 TForm_About* Form_About = nullptr;
@@ -13,6 +15,9 @@ TForm_About::TForm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
+    // The one release date the manual pages and the metainfo give too.
+    Label6->setText(QDate::fromString(QString::fromLatin1(magcirc::kReleaseDate), Qt::ISODate)
+                        .toString(QStringLiteral("dd.MM.yyyy")));
     PixelSize = size();
     PixelFont = font();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

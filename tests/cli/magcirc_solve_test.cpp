@@ -17,6 +17,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/operating_point.h"
@@ -471,20 +472,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "параметр --report: не удалось сохранить файл «%1/sub.pdf»: это папка, а не файл."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MagcircSolveTest, FailedRunLeavesAnOlderSeriesFileAsItWas)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath("series.csv");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("older\n");
-    file.close();
-    const Outcome run = Solve({"--series", path, "--weights", "1e308,1e308,1"});
-    EXPECT_EQ(run.status, 2);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "older\n");
-}
-
 TEST(MagcircSolveTest, HelpAndVersion)
 {
     for (const char* option : {"--help", "-h"}) {
@@ -528,7 +515,7 @@ std::map<QString, QByteArray> FolderContent(const QString& path)
 
 // A run that fails while writing writes nothing: every output is written in
 // full before the first takes its place, and an older file stays as it was.
-TEST(MagcircSolveTest, FailedWriteLeavesEveryOutputAsItWas)
+TEST(MagcircSolveTest, FailedRunLeavesEveryOutputAsItWas)
 {
     QTemporaryDir folder;
     const QString series = folder.filePath("series.csv");
@@ -538,14 +525,19 @@ TEST(MagcircSolveTest, FailedWriteLeavesEveryOutputAsItWas)
     older.close();
     const auto before = FolderContent(folder.path());
 
-    // /proc cannot hold a file of ours, even for root.
-    const Outcome proc = Solve({"--series", series, "--chart", "/proc/magcirc-chart.png"});
-    EXPECT_EQ(proc.status, 2);
-    EXPECT_TRUE(proc.out.isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(proc.err).startsWith(
-        "magcirc-solve: параметр --chart: не удалось сохранить файл «/proc/magcirc-chart.png»: "))
-        << proc.err.toStdString();
-    EXPECT_EQ(FolderContent(folder.path()), before);
+    // The calculation overflows; /proc cannot hold a file of ours, even for
+    // root.
+    const std::vector<std::pair<QStringList, const char*>> failing{
+        {{"--weights", "1e308,1e308,1"}, "magcirc-solve: параметр --weights: "},
+        {{"--chart", "/proc/magcirc-chart.png"},
+         "magcirc-solve: параметр --chart: не удалось сохранить файл «/proc/magcirc-chart.png»: "}};
+    for (const auto& [arguments, message] : failing) {
+        const Outcome run = Solve(QStringList{"--series", series} + arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(QString::fromUtf8(message))) << run.err.toStdString();
+        EXPECT_EQ(FolderContent(folder.path()), before);
+    }
 
     // A full disk: the series fits, the report does not.
     {

@@ -278,16 +278,22 @@ TEST(OperatingPointTest, RootExactlyOnATableVoltage)
     EXPECT_EQ(point.Branch[1].H, 120);
 }
 
-TEST(OperatingPointTest, NoSignChangeIsNoOperatingPoint)
+// A rising curve with every B positive, kept bit for bit as a file holds it.
+MagnetizationCurve PositiveCurve()
 {
-    // A curve kept bit for bit from a file need not pass through the origin:
-    // with every B positive and positive weights, g never reaches zero.
     MagnetizationCurve curve;
     curve.CurvePointCount = 2;
     curve.CurveLastIndex = 4;
     curve.CurveH = {-200, -100, 0, 100, 200};
     curve.CurveB = {0.1, 0.2, 0.3, 0.4, 0.5};
-    const CompletedBuild build = Build(curve, Circuit());
+    return curve;
+}
+
+TEST(OperatingPointTest, NoSignChangeIsNoOperatingPoint)
+{
+    // A curve kept bit for bit from a file need not pass through the origin:
+    // with every B positive and positive weights, g never reaches zero.
+    const CompletedBuild build = Build(PositiveCurve(), Circuit());
     const OperatingPointSolution solution = SolveOperatingPoint(build);
     EXPECT_TRUE(solution.Points.empty());
     EXPECT_TRUE(solution.ZeroIntervals.empty());
@@ -336,11 +342,7 @@ TEST(OperatingPointTest, SumFarBelowTheFluxesKeepsItsSign)
     // every Um (every B of the curve is positive). Rounded beside Φ1, it
     // would vanish and the sum would count as zero: a root, or an interval,
     // where the sum never vanishes.
-    MagnetizationCurve curve;
-    curve.CurvePointCount = 2;
-    curve.CurveLastIndex = 4;
-    curve.CurveH = {-200, -100, 0, 100, 200};
-    curve.CurveB = {0.1, 0.2, 0.3, 0.4, 0.5};
+    MagnetizationCurve curve = PositiveCurve();
     Circuit circuit;
     circuit.length = {"0.16", "0.055", "0.16"};
     circuit.mmf = {"139.5", "21", "139.5"};

@@ -15,8 +15,13 @@ set(expected_installed_files
   share/icons/hicolor/64x64/apps/${APP_ID}.png
   share/icons/hicolor/128x128/apps/${APP_ID}.png
   share/icons/hicolor/256x256/apps/${APP_ID}.png
-  share/man/man1/magcirc.1
-  share/man/man1/magcirc-solve.1
+  share/man/man1/magcirc.1.gz
+  share/man/man1/magcirc-solve.1.gz
+  share/man/ru/man1/magcirc.1.gz
+  share/man/ru/man1/magcirc-solve.1.gz
+  share/doc/magcirc/copyright
+  share/doc/magcirc/changelog.gz
+  share/mime/packages/${APP_ID}.xml
   share/magcirc/curves/steel-1211.kns
   share/magcirc/curves/steel-1411.kns
   share/magcirc/curves/steel-1511.kns

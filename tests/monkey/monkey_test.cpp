@@ -22,11 +22,16 @@
 namespace {
 
 using monkey::Monkey;
+
+// Per seed: five seeds make 20,000 actions under each decimal separator, a
+// few minutes in all; faults such as a click lost after a failed grid exit
+// showed only after tens of thousands.
+constexpr int kDefaultActions = 4000;
 using monkey::Sep;
 
 std::vector<std::uint64_t> Seeds()
 {
-    const QString text = qEnvironmentVariable("MAGCIRC_MONKEY_SEED", QStringLiteral("1,2,3"));
+    const QString text = qEnvironmentVariable("MAGCIRC_MONKEY_SEED", QStringLiteral("1,2,3,4,5"));
     std::vector<std::uint64_t> seeds;
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -81,7 +86,7 @@ void MonkeyTest::randomActions()
     QFETCH(quint64, seed);
     const int actions = qEnvironmentVariableIsSet("MAGCIRC_MONKEY_ACTIONS")
                             ? qEnvironmentVariableIntValue("MAGCIRC_MONKEY_ACTIONS")
-                            : 300;
+                            : kDefaultActions;
     qInfo().noquote()
         << QStringLiteral("monkey: seed %1, %2 actions, decimal separator '%3'").arg(seed).arg(actions).arg(Sep());
     QTemporaryDir folder;

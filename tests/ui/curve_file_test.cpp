@@ -24,6 +24,7 @@ private slots:
     void refusedFileChangesNothing();
     void shorterCurveLeavesTheHiddenColumnsAsTheyWere();
     void savingOverAnExistingCurveFileReplacesIt();
+    void fileNamedAtStartLoadsAsTheMenusLoad();
 
 private:
     QTemporaryDir folder;
@@ -151,6 +152,28 @@ void CurveFileTest::refusedFileChangesNothing()
         QVERIFY(ScreenState::Now() == before);
         QCOMPARE(Form1->Curve.CurvePointCount, 10);
     }
+}
+
+// `magcirc FILE.kns` (a file manager's double click): the file loads with
+// the menu's checks, and a refused one says why and changes nothing.
+void CurveFileTest::fileNamedAtStartLoadsAsTheMenusLoad()
+{
+    ProgramRun run;
+    Form1->Edit7->setText(QStringLiteral("4"));
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("four")));
+    Form1->N12Click();
+    Form1->Edit7->setText(QStringLiteral("10"));
+    Form1->OpenCurveFile(Path(QStringLiteral("four.kns")));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->Edit7->text(), QStringLiteral("4"));
+    QCOMPARE(Form1->Curve.CurvePointCount, 4);
+
+    const ScreenState before = ScreenState::Now();
+    Form1->OpenCurveFile(Path(QStringLiteral("missing.kns")));
+    QCOMPARE(run.Dialogs.Errors.size(), std::size_t(1));
+    QVERIFY2(run.Dialogs.Errors.front().Text.contains(QStringLiteral("missing.kns")),
+             qPrintable(run.Dialogs.Errors.front().Text));
+    QVERIFY(ScreenState::Now() == before);
 }
 
 void CurveFileTest::shorterCurveLeavesTheHiddenColumnsAsTheyWere()

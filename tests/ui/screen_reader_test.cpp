@@ -2,8 +2,8 @@
 // What a screen reader finds in the windows: every field named with its
 // unit, the labels tied to the fields they name, the pictures and the charts
 // described.
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QSet>

@@ -81,6 +81,9 @@ void SetUpCommandLine(QCommandLineParser& parser)
         QStringLiteral("Программа расчета магнитной цепи при постоянных М.Д.С. (ТОЭ ч.2.)"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("ФАЙЛ.kns"),
+                                 QStringLiteral("Кривая намагничивания, которую загрузить при запуске."),
+                                 QStringLiteral("[ФАЙЛ.kns]"));
 }
 
 bool LoadQtTranslation(QCoreApplication& application)
