@@ -601,7 +601,7 @@ QString HelpText()
     line(QStringLiteral("--chart ФАЙЛ"), QStringLiteral("записать график характеристик в файл PNG, SVG или PDF "
                                                         "(по расширению)"));
     line(QStringLiteral("--size ШxВ"), QStringLiteral("размер графика в точках"), QStringLiteral("688x453"));
-    line(QStringLiteral("--report ФАЙЛ.pdf"), QStringLiteral("записать отчёт на одной странице A4"));
+    line(QStringLiteral("--report ФАЙЛ.pdf"), QStringLiteral("записать отчёт: сводка и решение на двух страницах A4"));
     line(QStringLiteral("--solution"), QStringLiteral("вывести решение методом двух узлов вместо таблицы"));
     text += QStringLiteral("\nДля преподавателя:\n");
     line(QStringLiteral("--batch ФАЙЛ|-"), QStringLiteral("решить много цепей: по строке JSON на цепь, ключи — имена "

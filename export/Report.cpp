@@ -236,19 +236,19 @@ QStringList OperatingPointLines(const ReportInput& input)
     return lines;
 }
 
-std::string WorkedSolutionFor(const ReportInput& input)
+std::string WorkedSolutionFor(const ReportInput& input, char decimalSeparator)
 {
     BranchCharacteristics branches;
     IgnoringBuildSink sink;
     const CompletedBuild build = BuildCircuit(input.Curve, branches, input.Request, input.DecimalSeparator, sink);
     return WorkedSolutionText(ParseCircuitParameters(input.Request.fields, input.DecimalSeparator), build,
-                              SolveOperatingPoint(build), input.DecimalSeparator);
+                              SolveOperatingPoint(build), decimalSeparator);
 }
 
 QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
 {
     // Everything that can fail is computed before the page is begun.
-    const QStringList solutionLines = ToQStringList(WorkedSolutionFor(input));
+    const QStringList solutionLines = ToQStringList(WorkedSolutionFor(input, kReportSeparator));
     const std::vector<QStringList> inputs = InputRows(input);
     const OperatingPointSolution solution = Solve(input);
     const std::vector<PointSection> sections = OperatingPointSections(solution);

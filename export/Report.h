@@ -36,9 +36,10 @@ void PaintSchematic(QPainter& painter, const QRectF& target, const BuildRequest&
 // characteristics chart's results box, with a comma.
 QStringList OperatingPointLines(const ReportInput& input);
 
-// The worked solution of the input's circuit (core/worked_solution.h), in
-// the input's decimal separator. Throws Error when the input does not build.
-std::string WorkedSolutionFor(const ReportInput& input);
+// The worked solution of the input's circuit (core/worked_solution.h), its
+// numbers written with `decimalSeparator`. Throws Error when the input does
+// not build.
+std::string WorkedSolutionFor(const ReportInput& input, char decimalSeparator);
 
 // The whole page as a PDF document. `chart` is painted as it stands (scales,
 // colours, marks). Throws Error when the input does not build.

@@ -216,7 +216,7 @@ void TeachingCommands::OpenSolution()
 void TeachingCommands::UpdateSolution()
 {
     if (Main.LastBuild)
-        Window->ShowSolution(magcirc::WorkedSolutionFor(*Main.LastBuild));
+        Window->ShowSolution(magcirc::WorkedSolutionFor(*Main.LastBuild, DecimalSeparator()));
 }
 
 void TeachingCommands::LiveRebuild()

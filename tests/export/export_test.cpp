@@ -352,8 +352,10 @@ void ExportTest::reportIsOnePageWithInputsCurveAndOperatingPoint()
     const int pages = PageCount(pdf);
     if (pages < 0)
         QSKIP("pdfinfo (poppler-utils) is not installed");
-    QCOMPARE(pages, 1);
+    // The summary page and the worked solution.
+    QCOMPARE(pages, 2);
     const QString text = QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    QVERIFY(text.contains(QStringLiteral("Решение методом двух узлов")));
     const QStringList expected{
         QStringLiteral("Исходные данные"),
         QStringLiteral("139,5"),  // F1
