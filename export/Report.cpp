@@ -327,7 +327,14 @@ QByteArray ReportPdf(const ReportInput& input, const TChart& chart)
     writer.newPage();
     painter.setPen(Qt::black);
     QFont fixed(QStringLiteral("DejaVu Sans Mono"));
-    fixed.setPixelSize(8);
+    // As large as lets the longest line fit the page, up to the summary's size.
+    constexpr int kLargestSolutionPixels = 11;
+    fixed.setPixelSize(kLargestSolutionPixels);
+    qreal widest = 0;
+    for (const QString& line : solutionLines)
+        widest = std::max(widest, QFontMetricsF(fixed).horizontalAdvance(line));
+    if (widest > kContentWidth)
+        fixed.setPixelSize(std::max(6, int(kLargestSolutionPixels * kContentWidth / widest)));
     painter.setFont(fixed);
     const qreal lineHeight = QFontMetricsF(fixed).lineSpacing();
     y = kMargin;
