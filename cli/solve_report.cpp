@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -179,34 +181,76 @@ QByteArray JsonReport(const OperatingPointSolution& solution)
     return QJsonDocument(JsonReportObject(solution)).toJson(QJsonDocument::Compact) + '\n';
 }
 
+namespace {
+
+// JsonNumber's text into `buffer`, its length returned: a whole double that
+// a JSON value holds as an integer is written as one, any other as the
+// shortest text that reads back, in the shorter of the plain and the
+// exponent forms, as QJsonDocument writes it.
+std::size_t JsonNumberText(double value, std::array<char, 32>& buffer)
+{
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    if (std::trunc(value) == value && std::abs(value) <= kExactIntegers) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value));
+        return static_cast<std::size_t>(end.ptr - buffer.data());
+    }
+    // Beyond 2^53 the plain form differs (Qt pads the shortest digits with
+    // zeros where the library writes every digit); so rare a case takes Qt's
+    // own path.
+    if (std::abs(value) > kExactIntegers || !std::isfinite(value)) {
+        const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return static_cast<std::size_t>(text.size());
+    }
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return static_cast<std::size_t>(end.ptr - buffer.data());
+}
+
+}  // namespace
+
 QByteArray JsonNumber(double value)
 {
-    // A JSON value holds a whole double that an integer holds exactly as an
-    // integer, and writes it so.
-    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-    if (std::trunc(value) == value && std::abs(value) <= kExactIntegers)
-        return QByteArray::number(static_cast<qint64>(value));
-    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    std::array<char, 32> buffer;
+    return QByteArray(buffer.data(), static_cast<qsizetype>(JsonNumberText(value, buffer)));
 }
 
 void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line)
 {
-    const auto pair = [&out](double a, double b) { out += '[' + JsonNumber(a) + ',' + JsonNumber(b) + ']'; };
-    const auto branches = [&out](const OperatingPoint& point, double BranchState::*member) {
-        out += '[' + JsonNumber(point.Branch[0].*member) + ',' + JsonNumber(point.Branch[1].*member) + ',' +
-               JsonNumber(point.Branch[2].*member) + ']';
+    std::array<char, 32> buffer;
+    const auto number = [&](double value) { out.append(buffer.data(), JsonNumberText(value, buffer)); };
+    const auto pair = [&](double a, double b) {
+        out += '[';
+        number(a);
+        out += ',';
+        number(b);
+        out += ']';
+    };
+    const auto branches = [&](const OperatingPoint& point, double BranchState::*member) {
+        out += '[';
+        number(point.Branch[0].*member);
+        out += ',';
+        number(point.Branch[1].*member);
+        out += ',';
+        number(point.Branch[2].*member);
+        out += ']';
     };
     // The keys in the order QJsonDocument writes them: sorted.
-    out += "{\"line\":" + QByteArray::number(line) + ",\"operating_points\":[";
+    out += "{\"line\":";
+    number(line);
+    out += ",\"operating_points\":[";
     for (std::size_t r = 0; r < solution.Points.size(); ++r) {
         const OperatingPoint& point = solution.Points[r];
         out += r == 0 ? "{\"B\":" : ",{\"B\":";
         branches(point, &BranchState::B);
         out += ",\"H\":";
         branches(point, &BranchState::H);
-        out += ",\"Um\":" + JsonNumber(point.Um) + ",\"flux\":";
+        out += ",\"Um\":";
+        number(point.Um);
+        out += ",\"flux\":";
         branches(point, &BranchState::Flux);
-        out += ",\"residual\":" + JsonNumber(point.Residual) + '}';
+        out += ",\"residual\":";
+        number(point.Residual);
+        out += '}';
     }
     out += "],\"range\":";
     pair(solution.RangeFrom, solution.RangeTo);

@@ -108,16 +108,27 @@ SumAndError TwoSum(double a, double b)
 // error-free sums). Empty when a product leaves the range of a double;
 // exact while no product falls into the subnormal range, far below any flux
 // a circuit carries.
-std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
+// At most two parts per product; kept on the stack, since the solver asks
+// for the sum at every table voltage.
+struct ExactParts {
+    std::array<double, 2 * kBranchCount> Values{};
+    std::size_t Count = 0;
+
+    bool empty() const { return Count == 0; }
+    const double* begin() const { return Values.data(); }
+    const double* end() const { return Values.data() + Count; }
+};
+
+ExactParts ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
-    std::vector<double> parts;
+    ExactParts parts;
     const auto add = [&parts](double value) {
-        for (double& part : parts) {
-            const SumAndError step = TwoSum(value, part);
-            part = step.error;
+        for (std::size_t i = 0; i < parts.Count; ++i) {
+            const SumAndError step = TwoSum(value, parts.Values[i]);
+            parts.Values[i] = step.error;
             value = step.sum;
         }
-        parts.push_back(value);
+        parts.Values[parts.Count++] = value;
     };
     for (int k = 0; k < kBranchCount; ++k) {
         const double product = weights[k] * flux[k];
@@ -145,13 +156,21 @@ Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
     const Extended rounded =
         (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
         static_cast<Extended>(weights[2]) * flux[2];
-    const std::vector<double> parts = ExactWeightedSum(weights, flux);
+    // Each product and sum rounds by at most 2^-64 of the sum of the
+    // products' magnitudes; a rounded value sixteen times beyond all of it
+    // has the exact sum's sign, which the exact parts would only confirm.
+    const Extended magnitude = std::fabs(static_cast<Extended>(weights[0]) * flux[0]) +
+                               std::fabs(static_cast<Extended>(weights[1]) * flux[1]) +
+                               std::fabs(static_cast<Extended>(weights[2]) * flux[2]);
+    if (std::fabs(rounded) > magnitude * 0x1p-58L)
+        return rounded;
+    const ExactParts parts = ExactWeightedSum(weights, flux);
     if (parts.empty())
         return rounded;
     // The largest nonzero part decides the sign of the whole.
     int exactSign = 0;
-    for (auto part = parts.rbegin(); part != parts.rend() && exactSign == 0; ++part)
-        exactSign = SignOf(*part);
+    for (std::size_t i = parts.Count; i > 0 && exactSign == 0; --i)
+        exactSign = SignOf(parts.Values[i - 1]);
     if (exactSign == SignOf(rounded))
         return rounded;
     // From the smallest part up: the total keeps the largest part's sign.
