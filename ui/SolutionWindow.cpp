@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SolutionWindow.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <QScrollBar>
 
 #include "ui/AppLocale.h"
@@ -11,7 +11,9 @@ SolutionWindow::SolutionWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setupUi(this);
     // The tables of the solution stand in columns only in a fixed pitch.
-    Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setPointSize(10);
+    Text->setFont(fixed);
     CloseOnEscape(this);
 }
 

@@ -13,6 +13,8 @@
 VariantsDialog::VariantsDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // Laid out at once, so that every label has its width before it is shown.
+    adjustSize();
     Folder->setText(QDir::home().filePath(QStringLiteral("Варианты")));
     connect(ChooseTemplate, &QPushButton::clicked, this, [this] {
         Guarded([this] {
