@@ -32,9 +32,10 @@ QString FormatChartValue(double value, int decimals, const QString& groupSeparat
     if (!std::isfinite(value))
         return QString::fromStdString(magcirc::FormatGeneral(value, '.'));
     decimals = std::clamp(decimals, kLabelDecimals, MostDecimals);
-    // A value that rounds to zero prints as zero, without a sign.
+    // A value that rounds to zero prints as zero, without a sign; the unit
+    // of the last decimals asked for may itself be below the smallest double.
     const double unit = std::pow(10.0, -decimals);
-    if (std::fabs(value) < unit / 2)
+    if (value == 0 || std::fabs(value) < unit / 2)
         return QStringLiteral("0");
     // Significant digits up to the last decimal shown; one where the value
     // rounds up to the last decimal's unit.

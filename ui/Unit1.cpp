@@ -96,12 +96,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && !Dropped) {
-            Dropped = mouse->timestamp();
+            Dropped = static_cast<const QMouseEvent*>(event)->timestamp();
             return true;
         }
-        return event->type() == QEvent::MouseButtonDblClick && Dropped == mouse->timestamp();
+        return event->type() == QEvent::MouseButtonDblClick &&
+               Dropped == static_cast<const QMouseEvent*>(event)->timestamp();
     }
 
 private:
