@@ -2,16 +2,13 @@
 #include "cli/solve_pictures.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFont>
 #include <QLocale>
 
 #include "chart/ChartModel.h"
 #include "chart/ChartSetup.h"
-#include "core/error.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
-#include "io/whole_file.h"
 #include "pictures/font_families.h"
 
 namespace magcirc::solve {
