@@ -160,15 +160,6 @@ std::string CsvNumber(double value)
 
 // ---- The build ------------------------------------------------------------------
 
-// The build's own effects on a window: the page takes the completed build.
-class NoWindow final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
 val SolutionObject(const OperatingPointSolution& solution)
 {
     val points = val::array();
@@ -215,7 +206,8 @@ val Build(const val& request)
 
     try {
         BranchCharacteristics branches;
-        NoWindow window;
+        // The page takes the completed build, not the build's effects on a window.
+        IgnoringBuildSink window;
         const CompletedBuild build =
             BuildCircuit(CurveFrom(request["curve"]), branches, circuit, drawn, separator, window);
         val series = val::array();
