@@ -7,7 +7,6 @@
 
 namespace magcirc {
 
-
 bool WithinTolerance(double answer, double key, double tolerance)
 {
     return std::abs(answer - key) <= tolerance * std::abs(key);

@@ -82,7 +82,7 @@ VariantTemplate BuiltInVariantTemplate();
 std::string VariantTemplateDefect(const VariantTemplate& variantTemplate);
 
 struct Variant {
-    int Number = 0;                // from 1
+    int Number = 0;            // from 1
     CircuitFieldTexts Fields;  // point as decimal separator, as on magcirc-solve's command line
     CircuitValue Circuit;      // as the build parsed the fields
     PerBranch<int> Direction{};

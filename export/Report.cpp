@@ -48,8 +48,8 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
                                 QStringLiteral("B, Тл"), QStringLiteral("H, А/м")});
         for (int k = 0; k < kBranchCount; ++k) {
             const BranchState& state = point.Branch[std::size_t(k)];
-            section.Rows.push_back(
-                {QString::number(k + 1), PageNumber(state.Flux), PageNumber(state.FluxWb), PageNumber(state.B), PageNumber(state.H)});
+            section.Rows.push_back({QString::number(k + 1), PageNumber(state.Flux), PageNumber(state.FluxWb),
+                                    PageNumber(state.B), PageNumber(state.H)});
         }
         sections.push_back(section);
     }

@@ -269,7 +269,8 @@ void PaintTask(QPainter& painter, const Variant& variant, const VariantTemplate&
     y = schematic.bottom() + 18;
 
     y += PaintHeading(painter, left, y, QStringLiteral("Исходные данные"));
-    y += PaintTable(painter, QPointF(left, y), InputRows(variant.Circuit), {80, 100, 100, 100, 100, 120, kContentWidth - 600}) +
+    y += PaintTable(painter, QPointF(left, y), InputRows(variant.Circuit),
+                    {80, 100, 100, 100, 100, 120, kContentWidth - 600}) +
          14;
     y += PaintHeading(
         painter, left, y,
@@ -328,8 +329,7 @@ void PaintKey(QPainter& painter, QPdfWriter& writer, const std::vector<Variant>&
 
 [[noreturn]] void FailFile(const QString& path, const std::string& reason)
 {
-    throw Error(FillMessage(messages::ExportRefused,
-                            {{"file", ShownPath(path)}, {"reason", reason}}));
+    throw Error(FillMessage(messages::ExportRefused, {{"file", ShownPath(path)}, {"reason", reason}}));
 }
 
 }  // namespace
@@ -448,8 +448,7 @@ std::map<int, Figures> ReadVariantKeys(const QString& folder)
         const QJsonArray flux = answer.value(QStringLiteral("flux")).toArray();
         if (!variant.value(QStringLiteral("variant")).isDouble() || !answer.value(QStringLiteral("Um")).isDouble() ||
             flux.size() != kBranchCount) {
-            throw Error("файл вариантов «" + ShownPath(path) +
-                        "» повреждён: у варианта нет номера или ответа");
+            throw Error("файл вариантов «" + ShownPath(path) + "» повреждён: у варианта нет номера или ответа");
         }
         keys[variant.value(QStringLiteral("variant")).toInt()] = {
             answer.value(QStringLiteral("Um")).toDouble(), flux[0].toDouble(), flux[1].toDouble(), flux[2].toDouble()};

@@ -19,7 +19,6 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-
 }  // namespace
 
 QByteArray CsvNumber(double value)

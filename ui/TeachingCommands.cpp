@@ -10,11 +10,11 @@
 
 #include <cmath>
 
+#include "chart/ChartSetup.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/operating_point.h"
-#include "chart/ChartSetup.h"
 #include "core/worked_solution.h"
 #include "ui/AppLocale.h"
 #include "ui/ErrorReport.h"
@@ -147,7 +147,8 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
     for (const TForm1::BranchWidgets& branch : Main.Branches)
         connect(branch.Direction, &EditableCombo::Changed, this, live);
     for (const TForm1::BranchWidgets& branch : Main.Branches) {
-        for (QLineEdit* edit : {branch.GapEdit, branch.LengthEdit, branch.SectionEdit, branch.MmfEdit, branch.WeightEdit}) {
+        for (QLineEdit* edit :
+             {branch.GapEdit, branch.LengthEdit, branch.SectionEdit, branch.MmfEdit, branch.WeightEdit}) {
             connect(edit, &QLineEdit::textChanged, this, live);
             edit->installEventFilter(this);
         }
@@ -211,7 +212,8 @@ void TeachingCommands::LiveRebuild()
     Chart.ShowEntryProblem({});
     Chart.SetOperatingPoint(*build);
     Main.LastBuild = std::move(build);
-    Main.LastBuildSteel = Main.SteelChosen && Main.SteelChosen->Curve == Main.Curve ? Main.SteelChosen->Name : QString();
+    Main.LastBuildSteel =
+        Main.SteelChosen && Main.SteelChosen->Curve == Main.Curve ? Main.SteelChosen->Name : QString();
     Main.N15->setEnabled(true);
     if (Window->isVisible())
         UpdateSolution();

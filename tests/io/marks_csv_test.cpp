@@ -62,10 +62,9 @@ TEST(MarkingTest, CommaDecimalsWithSemicolonsAndPointDecimalsWithCommas)
         EXPECT_EQ(marks[0].RightCount, 4);
         EXPECT_EQ(marks[1].RightCount, 3);
         EXPECT_EQ(marks[1].Figure[3], Mark::Wrong);
-        EXPECT_EQ(MarksCsv(marks),
-                  QByteArray("name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
-                  "Иванов И. И.,1,верно,верно,верно,верно,4\r\n"
-                  "Петров; П.,2,верно,верно,верно,неверно,3\r\n"));
+        EXPECT_EQ(MarksCsv(marks), QByteArray("name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
+                                              "Иванов И. И.,1,верно,верно,верно,верно,4\r\n"
+                                              "Петров; П.,2,верно,верно,верно,неверно,3\r\n"));
     }
 }
 
@@ -73,9 +72,8 @@ TEST(MarkingTest, UnknownVariantIsMarkedAndCounted)
 {
     const std::vector<StudentAnswer> answers = ReadStudentAnswers("Сидоров,7,1,2,3,4\n");
     const std::vector<StudentMarks> marks = MarkAnswers(answers, kKeys, kDefaultTolerance);
-    EXPECT_EQ(MarksCsv(marks),
-              QByteArray("name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
-              "Сидоров,7,нет варианта,нет варианта,нет варианта,нет варианта,0\r\n"));
+    EXPECT_EQ(MarksCsv(marks), QByteArray("name,variant,Um,Φ1,Φ2,Φ3,right\r\n"
+                                          "Сидоров,7,нет варианта,нет варианта,нет варианта,нет варианта,0\r\n"));
     EXPECT_EQ(MarksSummary(marks, 0.02),
               "Ответов: 1, допуск 2 %\n"
               "Все четыре величины верно: 0\n"
