@@ -17,6 +17,16 @@
 //             fifteen fields parsed, the calculation, the six series
 //             refilled, seven memo lines appended, the chart window shown
 //             and raised; the repaints it asks for are left pending.
+//   LiveEdit  «Перестраивать при вводе» on: a key typed into the MMF field of
+//             branch 1 of the active main window, press and release through
+//             the platform's event path, until the characteristics chart
+//             beside it and the field have painted (by turns a digit typed
+//             at the end and taken away again). Each iteration also makes
+//             one Click as above, the yardstick, so that the machine's
+//             changing speed weighs on both alike; the iteration's time is
+//             the edit's, and the counters are the medians of both in
+//             microseconds, their ratio, and per edit the paints of the
+//             chart, the main window's widgets and all widgets.
 //
 // The argument is the point count of the curve: 10 (the built-in curve) and
 // 20 (all 41 entries in use). Offscreen by default; on a display server too:
@@ -27,14 +37,19 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 
+#include <algorithm>
+#include <vector>
+
 #include "chart/TChart.h"
 #include "chart/TLineSeries.h"
 #include "ui/ModalDialogs.h"
+#include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Windows.h"
@@ -219,6 +234,100 @@ void Handler(benchmark::State& state)
 }
 BENCHMARK(Handler)->ArgName("n")->Arg(10)->Arg(20)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The window is active, as the window manager leaves it after a click on it.
+bool Activate(QWidget* window)
+{
+    window->activateWindow();
+    return RunEventsUntil([window] { return QApplication::activeWindow() == window; });
+}
+
+// One key typed into the field that has the focus, until the chart has
+// repainted and nothing else is pending; false when the chart did not
+// follow. Apart for callgrind: --toggle-collect='*TypeLiveKey*'.
+[[gnu::noinline]] bool TypeLiveKey(QWindow* window, Qt::Key key)
+{
+    const int chartBefore = paints.Chart;
+    QTest::keyClick(window, key);
+    const bool painted = RunEventsUntil([&] { return paints.Chart > chartBefore; });
+    PaintEverythingPending();
+    return painted;
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void LiveEdit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Teaching->LiveAction->setChecked(true);
+    FirstBuild(n);
+    QWindow* const window = Form1->windowHandle();
+    const QPoint button = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
+    QLineEdit* const field = Form1->Edit_F1;
+    const QString text = field->text();
+
+    std::vector<double> live;
+    std::vector<double> click;
+    int edits = 0;
+    int chartPaints = 0;
+    int mainWindowPaints = 0;
+    int allPaints = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        // The click as the Click benchmark makes it, from the chart window in front.
+        if (!Activate(Form2)) {
+            state.SkipWithError("the chart window never became active");
+            break;
+        }
+        clock.start();
+        if (!ClickBuildButton(window, button)) {
+            state.SkipWithError("the click did not build and show the chart");
+            break;
+        }
+        click.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+        if (!Activate(Form1)) {
+            state.SkipWithError("the main window never became active");
+            break;
+        }
+        field->setFocus();
+        field->end(false);
+        PaintEverythingPending();
+
+        paints.Reset();
+        clock.start();
+        if (!TypeLiveKey(window, edits % 2 == 0 ? Qt::Key_1 : Qt::Key_Backspace)) {
+            state.SkipWithError("the chart did not follow the edit");
+            break;
+        }
+        const double elapsed = static_cast<double>(clock.nsecsElapsed());
+        state.SetIterationTime(elapsed / 1e9);
+        live.push_back(elapsed / 1e3);
+        chartPaints += paints.Chart;
+        mainWindowPaints += paints.MainWindow;
+        allPaints += paints.All;
+        if (++edits % kPressesPerMemo == 0)
+            ResetMemo(state);
+    }
+    if (!dialogs.Messages.isEmpty())
+        state.SkipWithError(qPrintable(dialogs.Messages.first()));
+    if (!live.empty()) {
+        state.counters["live_us"] = Median(live);
+        state.counters["click_us"] = Median(click);
+        state.counters["ratio"] = Median(live) / Median(click);
+        const auto perEdit = [edits](int count) { return static_cast<double>(count) / edits; };
+        state.counters["chart_paints"] = perEdit(chartPaints);
+        state.counters["main_window_paints"] = perEdit(mainWindowPaints);
+        state.counters["all_paints"] = perEdit(allPaints);
+    }
+    field->setText(text);
+    Teaching->LiveAction->setChecked(false);
+    PaintEverythingPending();
+}
+BENCHMARK(LiveEdit)->ArgName("n")->Arg(10)->Arg(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The offscreen platform warns on every raise; the handler raises the chart
 // window on every press.
 void QuietRaise(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -233,6 +342,10 @@ void QuietRaise(QtMsgType type, const QMessageLogContext&, const QString& text)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(QuietRaise);
+    // The live mode is a choice kept in the user's settings; the benchmark
+    // starts from the program's defaults and keeps its own choices apart.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
 
 #include "chart/ChartSetup.h"
 #include "core/error.h"
@@ -18,9 +19,11 @@
 #include "core/worked_solution.h"
 #include "ui/AppLocale.h"
 #include "ui/ErrorReport.h"
+#include "ui/SeriesPlot.h"
 #include "ui/SolutionWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit4.h"
 #include "ui/VariantsDialog.h"
 
 TeachingCommands* Teaching = nullptr;
@@ -38,6 +41,21 @@ QSettings Settings()
 // The fields' names as their labels show them, in the build's reading order.
 constexpr std::array<const char*, 5> kQuantityNames{"δL", "L", "F", "S", "K"};
 
+// An entry that does not read, as the chart's corner names it: where it is,
+// what it holds and why it is refused.
+QString EntryNote(const QString& where, const QString& text, const QString& why)
+{
+    return QStringLiteral("%1: «%2» — %3; график — по последним верным данным").arg(where, text, why);
+}
+
+// Why a number does not read, in the note's words.
+QString NumberRefusal(const magcirc::Error& error)
+{
+    return std::string_view(error.what()) == magcirc::messages::FloatingPointOverflow.Text
+               ? QStringLiteral("число вне диапазона")
+               : QStringLiteral("не число");
+}
+
 // The first field the build could not read, named, with why; empty when all
 // read. The build reads them in this same order, so it names the same one.
 QString FirstBadField(const magcirc::CircuitFieldTexts& fields, char separator)
@@ -48,16 +66,62 @@ QString FirstBadField(const magcirc::CircuitFieldTexts& fields, char separator)
             try {
                 magcirc::ParseFloat(texts[k], separator);
             } catch (const magcirc::Error& error) {
-                const bool overflow = std::string_view(error.what()) == magcirc::messages::FloatingPointOverflow.Text;
-                return QStringLiteral("Поле %1%2: «%3» — %4; график — по последним верным данным")
-                    .arg(QString::fromUtf8(kQuantityNames[q]))
-                    .arg(k + 1)
-                    .arg(ToQString(texts[k]))
-                    .arg(overflow ? QStringLiteral("число вне диапазона") : QStringLiteral("не число"));
+                return EntryNote(QStringLiteral("Поле %1%2").arg(QString::fromUtf8(kQuantityNames[q])).arg(k + 1),
+                                 ToQString(texts[k]), NumberRefusal(error));
             }
         }
     }
     return {};
+}
+
+// The curve grid as the live mode reads it: an open cell editor's text in
+// place of its cell's, the cell last read kept so that the one that does
+// not read can be named, and the column count handed to the grid only when
+// it changes, so that a cell's edit lays nothing out.
+class ShownTable final : public magcirc::CurveTable {
+public:
+    explicit ShownTable(CurveGrid& grid) : Grid(grid) {}
+
+    std::string CellText(int column, int row) const override
+    {
+        LastRead = {column, row, Grid.ShownCell(column, row)};
+        return ToStd(LastRead->Text);
+    }
+    void SetCellText(int column, int row, const std::string& text) override { Grid.SetCellText(column, row, text); }
+    void SetColumnCount(int count) override
+    {
+        if (count != Grid.ColumnCount())
+            Grid.SetColumnCount(count);
+    }
+
+    struct Cell {
+        int Column;
+        int Row;
+        QString Text;
+    };
+    mutable std::optional<Cell> LastRead;
+
+private:
+    CurveGrid& Grid;
+};
+
+// The curve is drawn only once the whole grid has read.
+class NoPlot final : public magcirc::CurvePlot {
+public:
+    void ClearPoints() override {}
+    void AddPoint(double, double) override {}
+};
+
+// Why the point count, read before any cell, does not give a curve.
+QString PointCountNote(const QString& text)
+{
+    const QString where = QStringLiteral("Поле «Точек»");
+    try {
+        magcirc::ParseInteger(ToStd(text));
+    } catch (const magcirc::Error&) {
+        return EntryNote(where, text, QStringLiteral("не целое число"));
+    }
+    return EntryNote(where, text, QStringLiteral("нужно от 0 до %1").arg(magcirc::kMaxPointCount));
 }
 
 }  // namespace
@@ -130,12 +194,14 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
     connect(LiveAction, &QAction::toggled, this, [this](bool on) {
         Guarded([this, on] {
             RememberLive(on);
+            Main.PointCountLive = on;
             if (on)
-                LiveRebuild();
+                LiveRebuild(Edited::Circuit);
             else
                 Chart.ShowEntryProblem({});
         });
     });
+    Main.PointCountLive = LiveAction->isChecked();
     // After the window's own handlers, which were connected first.
     connect(Main.Button1, &QPushButton::clicked, this, [this] {
         Guarded([this] {
@@ -143,7 +209,7 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
                 UpdateSolution();
         });
     });
-    const auto live = [this] { Guarded([this] { LiveRebuild(); }); };
+    const auto live = [this] { Guarded([this] { LiveRebuild(Edited::Circuit); }); };
     for (const TForm1::BranchWidgets& branch : Main.Branches)
         connect(branch.Direction, &EditableCombo::Changed, this, live);
     for (const TForm1::BranchWidgets& branch : Main.Branches) {
@@ -155,7 +221,16 @@ TeachingCommands::TeachingCommands(TForm1& mainWindow, TForm2& chartWindow)
     }
     for (QCheckBox* box : {Main.CheckBox1, Main.CheckBox2, Main.CheckBox3, Main.CheckBox4})
         connect(box, &QCheckBox::toggled, this, live);
-    connect(Main.Edit7, &QLineEdit::textChanged, this, live);
+    // While live, the point count's edits take the grid in quietly here;
+    // while off, the window takes it in as it always has.
+    const auto liveCurve = [this] { Guarded([this] { LiveRebuild(Edited::Curve); }); };
+    connect(&Main, &TForm1::PointCountEdited, this, liveCurve);
+    connect(Main.StringGrid1, &CurveGrid::ShownTextEdited, this, liveCurve);
+    // A curve applied whole replaces whatever the grid held.
+    connect(&Main, &TForm1::CurveApplied, this, [this] {
+        GridUnread = false;
+        Guarded([this] { LiveRebuild(Edited::Circuit); });
+    });
 }
 
 TeachingCommands::~TeachingCommands() = default;
@@ -180,10 +255,45 @@ void TeachingCommands::UpdateSolution()
         Window->ShowSolution(magcirc::WorkedSolutionText(*Main.LastBuild, DecimalSeparator()));
 }
 
-void TeachingCommands::LiveRebuild()
+QString TeachingCommands::TakeShownCurve()
+{
+    const QString countText = Main.Edit7->text();
+    ShownTable table(*Main.StringGrid1);
+    NoPlot noPlot;
+    magcirc::MagnetizationCurve curve = Main.Curve;
+    try {
+        magcirc::RebuildFromTable(curve, ToStd(countText), table, noPlot, DecimalSeparator());
+    } catch (const magcirc::Error& error) {
+        if (!table.LastRead)
+            return PointCountNote(countText);
+        const ShownTable::Cell& cell = *table.LastRead;
+        return EntryNote(QStringLiteral("Кривая, ") + CurveGrid::CellName(cell.Column, cell.Row), cell.Text,
+                         NumberRefusal(error));
+    }
+    // A value that reads yet would not read back once printed is refused as
+    // a curve file holding it would be.
+    magcirc::CurveValues values{.Count = curve.CurvePointCount, .H = curve.CurveH, .B = curve.CurveB};
+    if (const std::string defect = magcirc::CurveValuesDefect(values); !defect.empty())
+        return QStringLiteral("Кривая: %1; график — по последним верным данным").arg(ToQString(defect));
+    Main.Curve = curve;
+    SeriesPlot plot(*Form4->Series1);
+    plot.ClearPoints();
+    magcirc::PlotCurve(curve, plot);
+    return {};
+}
+
+void TeachingCommands::LiveRebuild(Edited edited)
 {
     if (!LiveAction->isChecked())
         return;
+    if (edited == Edited::Curve || GridUnread) {
+        const QString bad = TakeShownCurve();
+        GridUnread = !bad.isEmpty();
+        if (GridUnread) {
+            Chart.ShowEntryProblem(bad);
+            return;
+        }
+    }
     const char separator = DecimalSeparator();
     const magcirc::BuildRequest request = Main.ReadBuildRequest();
     if (const QString bad = FirstBadField(request.fields, separator); !bad.isEmpty()) {

@@ -28,9 +28,12 @@ public:
     SolutionWindow* const Window;
     VariantsDialog* const Variants;
 
+    // What an edit changed: a circuit entry, or the curve grid or the point
+    // count, which the live mode then reads as the grid shows them.
+    enum class Edited { Circuit, Curve };
     // The build the live mode runs after an edit; a bad entry keeps the
-    // last good chart and names the field in the chart's corner.
-    void LiveRebuild();
+    // last good chart and names the field or cell in the chart's corner.
+    void LiveRebuild(Edited edited);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,9 +42,17 @@ private:
     void OpenSolution();
     void UpdateSolution();
     void RememberLive(bool on);
+    // The grid and the point count into the curve store and the curve
+    // chart, as leaving the grid takes them, an open cell editor's text
+    // included; what does not read is named instead and changes nothing.
+    QString TakeShownCurve();
 
     TForm1& Main;
     TForm2& Chart;
+    // The grid was edited into a state that does not read: the store keeps
+    // the last good curve, and every rebuild reads the grid again until it
+    // reads.
+    bool GridUnread = false;
 };
 
 // The digit left of the caret stepped up or down by one unit of its place,

@@ -335,7 +335,10 @@ void TForm1::ComboBox3Change()
 
 void TForm1::Edit7Change()
 {
-    RebuildCurve();
+    if (PointCountLive)
+        emit PointCountEdited();
+    else
+        RebuildCurve();
 }
 
 bool TForm1::RebuildCurve()
@@ -350,6 +353,7 @@ void TForm1::ApplyCurve(const magcirc::CurveValues& values)
 {
     CurveWindowSink sink(*this, *Form4->Series1);
     magcirc::ApplyCurveValues(values, Curve, sink, DecimalSeparator());
+    emit CurveApplied();
 }
 
 // The grid's "exit": the focus moves from the grid (or its open cell editor)

@@ -105,6 +105,16 @@ public:
     // The entries as the build reads them.
     magcirc::BuildRequest ReadBuildRequest() const;
 
+    // Set while the live mode rebuilds on every edit: an edit of the point
+    // count is then only announced, for the live mode to take the grid in
+    // without a message box, instead of taken in here.
+    bool PointCountLive = false;
+
+signals:
+    void PointCountEdited();
+    // A whole curve went into the store, from a file or the steel menu.
+    void CurveApplied();
+
 public slots:
     void FormCreate();
     void Edit4Change();

@@ -31,7 +31,9 @@ void DestroyWindows()
     Form_About = nullptr;
     delete Form2;
     Form2 = nullptr;
-    // Owned by the main window.
+    // Before the main window, whose closing commits an open cell editor:
+    // the live mode must not rebuild from a window half torn down.
+    delete Teaching;
     Teaching = nullptr;
     delete Form1;
     Form1 = nullptr;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // «Перестраивать при вводе» and «Решение...»: the live mode is off until
 // turned on and then remembered; its chart is the pressed build's chart,
-// pixel for pixel; a bad entry keeps the last good chart and names the field
-// without a message box; the arrow keys step a digit; the solution window
-// states the operating point's own numbers.
+// pixel for pixel, for circuit fields and the curve grid alike; a bad entry
+// or grid cell keeps the last good chart and names itself without a message
+// box; the arrow keys step a digit; the solution window states the
+// operating point's own numbers.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include "chart/TChart.h"
+#include "chart/TLineSeries.h"
 #include "core/number_text.h"
 #include "core/worked_solution.h"
 #include "tests/ui/ProgramFixture.h"
@@ -22,6 +24,7 @@
 #include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit4.h"
 #include "ui/VariantsDialog.h"
 
 class TeachingTest : public QObject {
@@ -33,6 +36,8 @@ private slots:
     void liveModeIsOffByDefaultAndThenRemembered();
     void liveChartIsThePressedBuildsChart();
     void badEntryKeepsTheLastGoodChartAndNamesTheField();
+    void curveCellTypedRebuildsAtOnce();
+    void pointCountRebuildsWithoutAMessageBox();
     void arrowKeysStepTheDigitLeftOfTheCaret();
     void solutionWindowStatesTheOperatingPoint();
     void variantsDialogWritesTheSameFilesForTheSameSeed();
@@ -54,6 +59,26 @@ QStringList AllPoints()
     for (int i = 0; i < Form2->Chart1->SeriesCount(); ++i)
         points << Points(*Form2->Chart1->Series(i));
     return points;
+}
+
+QString NoteHead()
+{
+    const QStringList lines = Form2->Chart1->Note().Lines;
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+// A click on a cell of the curve grid; the next key typed opens its editor.
+void ClickCell(int column, int row)
+{
+    CurveGrid* grid = Form1->StringGrid1;
+    const QRect cell = grid->visualItemRect(grid->item(row, column - 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The open cell editor, or none.
+QLineEdit* CellEditor()
+{
+    return qobject_cast<QLineEdit*>(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()));
 }
 
 }  // namespace
@@ -78,9 +103,17 @@ void TeachingTest::liveModeIsOffByDefaultAndThenRemembered()
         QVERIFY(Form1->N1->actions().contains(Teaching->LiveAction));
         QVERIFY(Form2->actions().contains(Teaching->LiveAction));
         QVERIFY(Form2->actions().contains(Teaching->SolutionAction));
-        // Off: an edit changes no chart, as before.
+        // Off: an edit changes no chart, as before, nor does typing in the
+        // curve grid change the curve before the grid is left.
         TypeInto(Form1->Edit_F1, Local(QStringLiteral("150")));
+        ClickCell(2, 0);
+        TypeToFocus(QStringLiteral("25"));
+        QCOMPARE(Form1->Curve.CurveH[11], 20.0);
+        QTest::keyClick(CellEditor(), Qt::Key_Escape);
+        TypeInto(Form1->Edit7, QStringLiteral("9"));
+        QCOMPARE(Form1->Curve.CurvePointCount, 9);
         QCOMPARE(Form2->Chart1->Series(0)->Count(), 0);
+        QCOMPARE(run.Dialogs.Texts(), QStringList());
         QVERIFY(!Teaching->SolutionAction->isEnabled());
         Teaching->LiveAction->setChecked(true);
         QVERIFY(Form2->Chart1->Series(0)->Count() > 0);
@@ -107,6 +140,12 @@ void TeachingTest::liveChartIsThePressedBuildsChart()
     // The item chosen as a user chooses it.
     Form1->ComboBox2->setCurrentIndex(1);
     emit Form1->ComboBox2->activated(1);
+    // A curve cell typed and left open: the pressed build takes it in when
+    // the click leaves the grid.
+    ClickCell(4, 1);
+    TypeToFocus(Local(QStringLiteral("0,85")));
+    QVERIFY(CellEditor() != nullptr);
+    QCOMPARE(Form1->Curve.CurveB[13], 0.85);
     // No memo lines while typing.
     QCOMPARE(Form1->Memo1->toPlainText().split(QLatin1Char('\n')), memo);
     const QImage live = Picture();
@@ -118,6 +157,7 @@ void TeachingTest::liveChartIsThePressedBuildsChart()
     Form2->Chart1->Series(0)->ClearPoints();
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QCOMPARE(Form1->StringGrid1->Cell(4, 1), Local(QStringLiteral("0,85")));
     QCOMPARE(AllPoints(), livePoints);
     QCOMPARE(Form2->OperatingPoint()->Points.front().Um, liveSolution->Points.front().Um);
     QVERIFY(Picture() == live);
@@ -143,6 +183,89 @@ void TeachingTest::badEntryKeepsTheLastGoodChartAndNamesTheField()
     QCOMPARE(AllPoints(), good);
     QVERIFY(!Form2->Chart1->Note().Lines.first().startsWith(QStringLiteral("Поле")));
     QVERIFY(Picture() == before);
+}
+
+// Each key typed in a cell's editor rebuilds the chart and takes the curve
+// into the store and the curve chart, as leaving the grid would; a cell that
+// does not read is named and changes nothing until it is mended.
+void TeachingTest::curveCellTypedRebuildsAtOnce()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Teaching->LiveAction->setChecked(true);
+    const QStringList memo = Form1->Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList first = AllPoints();
+    ClickCell(2, 0);
+    TypeToFocus(QStringLiteral("25"));
+    QVERIFY(CellEditor() != nullptr);
+    QCOMPARE(Form1->Curve.CurveH[11], 25.0);
+    QCOMPARE(Form1->Curve.CurveH[9], -25.0);
+    QCOMPARE(Form4->Series1->XValues[1], 25.0);
+    QVERIFY(AllPoints() != first);
+    const QStringList good = AllPoints();
+    const QImage before = Picture();
+    const magcirc::MagnetizationCurve curve = Form1->Curve;
+
+    TypeToFocus(QStringLiteral("x"));
+    QCOMPARE(NoteHead(), QStringLiteral("Кривая, H, точка 1: «25x» — не число; график — по последним верным данным"));
+    QCOMPARE(AllPoints(), good);
+    QVERIFY(Form1->Curve == curve);
+    QVERIFY(Picture() != before);
+    // A circuit field typed meanwhile still names the cell, and builds nothing.
+    TypeInto(Form1->Edit_F1, Local(QStringLiteral("150")));
+    QVERIFY(NoteHead().startsWith(QStringLiteral("Кривая, H, точка 1")));
+    QCOMPARE(AllPoints(), good);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+
+    // Mended in the editor: the note goes and the chart follows the field.
+    QTest::keyClick(CellEditor(), Qt::Key_Backspace);
+    QVERIFY(!NoteHead().startsWith(QStringLiteral("Кривая")));
+    QVERIFY(AllPoints() != good);
+    // An editor closed with Escape goes back to the cell's own text.
+    ClickCell(3, 0);
+    TypeToFocus(QStringLiteral("7"));
+    QCOMPARE(Form1->Curve.CurveH[12], 7.0);
+    QTest::keyClick(CellEditor(), Qt::Key_Escape);
+    QCOMPARE(Form1->Curve.CurveH[12], 40.0);
+    QCOMPARE(Form1->Memo1->toPlainText().split(QLatin1Char('\n')), memo);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// The point count lays the grid out anew at once; a cell it brings into the
+// curve that does not read, or a count out of range, is named in the chart's
+// corner instead of a message box.
+void TeachingTest::pointCountRebuildsWithoutAMessageBox()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Teaching->LiveAction->setChecked(true);
+    CurveGrid& grid = *Form1->StringGrid1;
+    grid.SetCell(12, 0, QStringLiteral("1600"));
+    grid.SetCell(12, 1, QStringLiteral("x"));
+    TypeInto(Form1->Edit7, QStringLiteral("9"));
+    QCOMPARE(Form1->Curve.CurvePointCount, 9);
+    QCOMPARE(grid.ColumnCount(), 11);
+    QCOMPARE(Form4->Series1->Count(), 10);
+    const QStringList nine = AllPoints();
+    const QImage before = Picture();
+
+    TypeInto(Form1->Edit7, QStringLiteral("11"));
+    QCOMPARE(grid.ColumnCount(), 13);
+    QCOMPARE(NoteHead(), QStringLiteral("Кривая, B, точка 11: «x» — не число; график — по последним верным данным"));
+    // The store holds the curve of the count typed on the way, "1".
+    QCOMPARE(Form1->Curve.CurvePointCount, 1);
+
+    TypeInto(Form1->Edit7, QStringLiteral("25"));
+    QCOMPARE(grid.ColumnCount(), 4);
+    QCOMPARE(NoteHead(), QStringLiteral("Поле «Точек»: «25» — нужно от 0 до 20; график — по последним верным данным"));
+    TypeInto(Form1->Edit7, QStringLiteral("-"));
+    QCOMPARE(NoteHead(), QStringLiteral("Поле «Точек»: «-» — не целое число; график — по последним верным данным"));
+    QCOMPARE(Form1->Curve.CurvePointCount, 2);
+
+    TypeInto(Form1->Edit7, QStringLiteral("9"));
+    QCOMPARE(AllPoints(), nine);
+    QVERIFY(Picture() == before);
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
 void TeachingTest::arrowKeysStepTheDigitLeftOfTheCaret()

@@ -3,6 +3,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -84,6 +85,9 @@ public:
                     .arg(index.row() == 0 ? QStringLiteral("H") : QStringLiteral("B"))
                     .arg(index.column() + 1));
         }
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* grid = qobject_cast<CurveGrid*>(this->parent()); line != nullptr && grid != nullptr)
+            connect(line, &QLineEdit::textEdited, grid, &CurveGrid::ShownTextEdited);
         return editor;
     }
 
@@ -185,6 +189,16 @@ void CurveGrid::CommitEditor()
     }
 }
 
+QString CurveGrid::ShownCell(int column, int row) const
+{
+    const QModelIndex current = currentIndex();
+    if (state() == QAbstractItemView::EditingState && current.row() == row && current.column() == column - 1) {
+        if (const auto* editor = qobject_cast<const QLineEdit*>(indexWidget(current)))
+            return editor->text();
+    }
+    return Cell(column, row);
+}
+
 bool CurveGrid::viewportEvent(QEvent* event)
 {
     if (ActivationChangesNothing(event, *this))
@@ -200,8 +214,10 @@ void CurveGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     const bool next = hint == QAbstractItemDelegate::EditNextItem;
     if (!next && hint != QAbstractItemDelegate::EditPreviousItem) {
         QTableWidget::closeEditor(editor, hint);
+        emit ShownTextEdited();
         return;
     }
     QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit ShownTextEdited();
     focusNextPrevChild(next);
 }

@@ -27,10 +27,17 @@ public:
 
     // Writes the text of an open cell editor into its cell and closes it.
     void CommitEditor();
+    // The text the cell shows now: while its editor is open, the editor's.
+    QString ShownCell(int column, int row) const;
 
     // A cell of the table as a screen reader names it: "H, точка 3" for
     // column 4 of row 0 (column 1 holds the origin).
     static QString CellName(int column, int row);
+
+signals:
+    // The user changed what a cell shows: typed in its editor, or closed the
+    // editor, keeping the text or going back to the cell's own.
+    void ShownTextEdited();
 
 protected:
     bool viewportEvent(QEvent* event) override;
