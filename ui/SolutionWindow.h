@@ -17,4 +17,14 @@ public:
 
     // The text shown; empty before the first build.
     void ShowSolution(const std::string& text);
+
+    // Wide enough for the longest line and tall enough for every line, as
+    // far as the screen allows, so that no line wraps and the tables stand
+    // in their columns. Done when the window first opens; after that it
+    // keeps the size the student gives it, and a line longer than the
+    // window wraps rather than hides its end.
+    void FitToTextOnce();
+
+private:
+    bool Fitted = false;
 };

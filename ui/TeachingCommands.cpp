@@ -244,6 +244,7 @@ void TeachingCommands::RememberLive(bool on)
 void TeachingCommands::OpenSolution()
 {
     UpdateSolution();
+    Window->FitToTextOnce();
     Window->show();
     Window->raise();
     Window->activateWindow();

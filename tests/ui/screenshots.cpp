@@ -8,10 +8,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
+#include "ui/SolutionWindow.h"
+#include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -21,13 +24,23 @@ class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void fourWindowsAfterADefaultBuild();
     void operatingPointOnSteel1211();
     void contextMenuOfTheCharacteristicsChart();
+    void workedSolutionAndLiveNote();
 
 private:
     static QStringList Folders();
+    QTemporaryDir Config;
 };
+
+// The pictures show the program as it first starts, whatever the user's own
+// remembered choices.
+void ScreenshotTest::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
+}
 
 QStringList ScreenshotTest::Folders()
 {
@@ -126,6 +139,33 @@ void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
         const QString path = folder + QStringLiteral("/context-menu.png");
         QVERIFY2(picture.save(path), qPrintable(path));
     }
+}
+
+// «Решение...» after a default build, and the chart of the live mode with a
+// curve cell that does not read. For review only: the build tree, not the
+// README's folder.
+void ScreenshotTest::workedSolutionAndLiveNote()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    Teaching->SolutionAction->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Teaching->Window));
+    Teaching->LiveAction->setChecked(true);
+    Form1->StringGrid1->setFocus();
+    Form1->StringGrid1->setCurrentCell(1, 2);
+    // The first key opens the cell's editor, which takes the rest.
+    QTest::keyClick(Form1->StringGrid1, '0');
+    QTest::keyClicks(Form1->StringGrid1->indexWidget(Form1->StringGrid1->currentIndex()), QStringLiteral(",9x"));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    const QString folder = Folders().first();
+    QVERIFY(QDir().mkpath(folder));
+    for (const auto& [window, name] :
+         {std::pair<QWidget*, QString>{Teaching->Window, "solution"}, {Form2, "live-note"}, {Form1, "live-main"}}) {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY2(window->grab().save(path), qPrintable(path));
+    }
+    Teaching->LiveAction->setChecked(false);
 }
 
 QTEST_MAIN(ScreenshotTest)

@@ -6,6 +6,7 @@
 // box; the arrow keys step a digit; the solution window states the
 // operating point's own numbers.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -310,10 +311,22 @@ void TeachingTest::solutionWindowStatesTheOperatingPoint()
     QVERIFY2(text.contains(QStringLiteral(") = ") + n(point.Um) + QStringLiteral(" А.")), qPrintable(text));
     for (const magcirc::BranchState& state : point.Branch)
         QVERIFY2(text.contains(n(state.Flux)), qPrintable(text));
-    // It follows the next build.
+    QCOMPARE(Teaching->Window->windowTitle(), QStringLiteral("Решение"));
+    // It follows the next build, pressed or live.
     TypeInto(Form1->Edit_F1, Local(QStringLiteral("150")));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QVERIFY(Teaching->Window->Text->toPlainText() != text);
+    const QString pressed = Teaching->Window->Text->toPlainText();
+    QVERIFY(pressed != text);
+    Teaching->LiveAction->setChecked(true);
+    TypeInto(Form1->Edit_F1, Local(QStringLiteral("160")));
+    QVERIFY(Teaching->Window->Text->toPlainText() != pressed);
+    QVERIFY2(Teaching->Window->Text->toPlainText().contains(n(Form2->OperatingPoint()->Points.front().Um)),
+             qPrintable(Teaching->Window->Text->toPlainText()));
+    // Escape closes it, as it closes the chart windows.
+    Teaching->Window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Teaching->Window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!Teaching->Window->isVisible());
 }
 
 void TeachingTest::variantsDialogWritesTheSameFilesForTheSameSeed()
