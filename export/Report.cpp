@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/Report.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -110,24 +107,16 @@ QStringList OperatingPointLines(const CompletedBuild& build)
     return lines;
 }
 
-QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
-                     const QString& steelName)
+namespace {
+
+// The first page: the inputs and the schematic, the curve, the chart and the
+// operating point.
+void PaintSummaryPage(QPainter& painter, const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                      const QString& steelName)
 {
     const std::vector<QStringList> inputs = InputRows(build.Circuit());
     const std::vector<PointSection> sections = OperatingPointSections(build.OperatingPoints());
     const QStringList summary = OperatingPointLines(build);
-    const QStringList solution = SolutionLines(build);
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(QStringLiteral("Расчёт разветвлённой магнитной цепи"));
-    writer.setCreator(QStringLiteral("magcirc"));
-    writer.setResolution(kDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-
-    QPainter painter(&writer);
     const qreal left = kMargin;
     qreal y = kMargin;
 
@@ -178,11 +167,19 @@ QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const Paint
         if (!section.Rows.empty())
             y += PaintTable(painter, QPointF(left, y), section.Rows, {64, 160, 160, 160, kContentWidth - 544}) + 10;
     }
+}
 
-    writer.newPage();
-    PaintSolutionPage(painter, solution);
-    painter.end();
-    return bytes;
+}  // namespace
+
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName)
+{
+    const QStringList solution = SolutionLines(build);
+    return A4Pdf(QStringLiteral("Расчёт разветвлённой магнитной цепи"), [&](QPainter& painter, QPdfWriter& writer) {
+        PaintSummaryPage(painter, build, date, chart, steelName);
+        writer.newPage();
+        PaintSolutionPage(painter, solution);
+    });
 }
 
 QString ReportDialogFilter()

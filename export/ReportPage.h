@@ -3,17 +3,20 @@
 // The parts every printed page of the program is made of: the A4 page in
 // screen pixels, its fonts, title line, tables and headings, so that the
 // report, the task sheets and the answer key look like one family.
+#include <QByteArray>
 #include <QFont>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "core/build.h"
 #include "core/magnetization_curve.h"
 
 class QPainter;
+class QPdfWriter;
 
 namespace magcirc {
 
@@ -26,6 +29,10 @@ inline constexpr qreal kContentWidth = kPageWidth - 2 * kMargin;
 inline constexpr qreal kRowHeight = 19;
 // Pages write numbers as a Russian text does, with a comma.
 inline constexpr char kReportSeparator = ',';
+
+// A PDF of A4 pages in screen pixels, without margins, painted by `paint`
+// (which begins further pages on the writer).
+QByteArray A4Pdf(const QString& title, const std::function<void(QPainter&, QPdfWriter&)>& paint);
 
 // A number as the pages print it.
 QString PageNumber(double value);

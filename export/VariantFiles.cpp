@@ -219,25 +219,11 @@ public:
     DeterministicHashes& operator=(const DeterministicHashes&) = delete;
 };
 
-// A PDF of A4 pages in screen pixels, painted by `paint`.
-template <class Paint>
-QByteArray Pdf(const QString& title, Paint paint)
+// The same variants make the same bytes.
+QByteArray SteadyPdf(const QString& title, const std::function<void(QPainter&, QPdfWriter&)>& paint)
 {
     const DeterministicHashes hashes;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("magcirc"));
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        paint(painter, writer);
-        painter.end();
-    }
-    return WithFixedCreationDate(bytes);
+    return WithFixedCreationDate(A4Pdf(title, paint));
 }
 
 QString Paragraph(QPainter& painter, qreal x, qreal& y, const QString& text, const QFont& font)
@@ -398,7 +384,7 @@ std::vector<VariantFile> MakeVariantFiles(const std::vector<Variant>& variants, 
 {
     std::vector<VariantFile> files;
     files.push_back({QStringLiteral("tasks.pdf"),
-                     Pdf(QStringLiteral("Варианты заданий"), [&](QPainter& painter, QPdfWriter& writer) {
+                     SteadyPdf(QStringLiteral("Варианты заданий"), [&](QPainter& painter, QPdfWriter& writer) {
                          for (std::size_t i = 0; i < variants.size(); ++i) {
                              if (i > 0)
                                  writer.newPage();
@@ -406,8 +392,8 @@ std::vector<VariantFile> MakeVariantFiles(const std::vector<Variant>& variants, 
                          }
                      })});
     files.push_back({QStringLiteral("key.pdf"),
-                     Pdf(QStringLiteral("Ответы к вариантам"),
-                         [&](QPainter& painter, QPdfWriter& writer) { PaintKey(painter, writer, variants); })});
+                     SteadyPdf(QStringLiteral("Ответы к вариантам"),
+                               [&](QPainter& painter, QPdfWriter& writer) { PaintKey(painter, writer, variants); })});
     files.push_back({QStringLiteral("variants.csv"), VariantsCsv(variants, t)});
     files.push_back({kVariantsJson, VariantsJson(variants, t, seed)});
     for (const Variant& variant : variants) {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLayout>
 
 #include "core/error.h"
 #include "core/variants.h"
@@ -13,8 +14,10 @@
 VariantsDialog::VariantsDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    // Laid out at once, so that every label has its width before it is shown.
-    adjustSize();
+    // Laid out at once, so that every label has its width before it is
+    // shown; wide enough for the template's hint and a folder's path.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     Folder->setText(QDir::home().filePath(QStringLiteral("Варианты")));
     connect(ChooseTemplate, &QPushButton::clicked, this, [this] {
         Guarded([this] {

@@ -19,6 +19,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/VariantsDialog.h"
 
 class ScreenshotTest : public QObject {
     Q_OBJECT
@@ -28,7 +29,8 @@ private slots:
     void fourWindowsAfterADefaultBuild();
     void operatingPointOnSteel1211();
     void contextMenuOfTheCharacteristicsChart();
-    void workedSolutionAndLiveNote();
+    void solutionAndVariantsWindows();
+    void liveChartWithACellThatDoesNotRead();
 
 private:
     static QStringList Folders();
@@ -141,16 +143,38 @@ void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
     }
 }
 
-// «Решение...» after a default build, and the chart of the live mode with a
-// curve cell that does not read. For review only: the build tree, not the
-// README's folder.
-void ScreenshotTest::workedSolutionAndLiveNote()
+// «Решение...» after a default build, and «Варианты заданий...» as it opens.
+void ScreenshotTest::solutionAndVariantsWindows()
 {
     ProgramRun run;
     run.ShowMainWindow();
     Form1->Button1Click();
     Teaching->SolutionAction->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Teaching->Window));
+    Teaching->VariantsAction->trigger();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    const std::vector<std::pair<QWidget*, QString>> windows{{Teaching->Window, "solution"},
+                                                            {Teaching->Variants, "variants-dialog"}};
+    for (const auto& [window, name] : windows)
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (const QString& folder : Folders()) {
+        QVERIFY(QDir().mkpath(folder));
+        for (const auto& [window, name] : windows) {
+            const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+            QVERIFY2(window->grab().save(path), qPrintable(path));
+        }
+    }
+}
+
+// «Перестраивать при вводе» on and a curve cell typed that does not read:
+// the main window with the cell's editor open, and the chart with its note
+// and the last good curves. For review only: the build tree, not the
+// README's folder.
+void ScreenshotTest::liveChartWithACellThatDoesNotRead()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
     Teaching->LiveAction->setChecked(true);
     Form1->StringGrid1->setFocus();
     Form1->StringGrid1->setCurrentCell(1, 2);
@@ -160,8 +184,7 @@ void ScreenshotTest::workedSolutionAndLiveNote()
     QCOMPARE(run.Dialogs.Texts(), QStringList());
     const QString folder = Folders().first();
     QVERIFY(QDir().mkpath(folder));
-    for (const auto& [window, name] :
-         {std::pair<QWidget*, QString>{Teaching->Window, "solution"}, {Form2, "live-note"}, {Form1, "live-main"}}) {
+    for (const auto& [window, name] : {std::pair<QWidget*, QString>{Form2, "live-note"}, {Form1, "live-main"}}) {
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         QVERIFY2(window->grab().save(path), qPrintable(path));
     }
