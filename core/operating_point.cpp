@@ -2,6 +2,7 @@
 #include "core/operating_point.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -125,19 +126,26 @@ SumAndError TwoSum(double a, double b)
 // comes so near its bottom that the product's error may not be a double any
 // more: there the double-extended sum, with its wider exponent, is the
 // better judge, and no flux a circuit carries is that small.
-std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
+// At most two parts per product, kept on the stack: the solver may ask for
+// the sum at every table voltage.
+struct ExactParts {
+    std::array<double, 2 * kBranchCount> Values{};
+    std::size_t Count = 0;
+};
+
+ExactParts ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
     // Below this, a product's rounding error can fall under the smallest
     // subnormal and would itself be rounded.
     constexpr double kSmallestExactProduct = std::numeric_limits<double>::min() * 0x1p53;
-    std::vector<double> parts;
+    ExactParts parts;
     const auto add = [&parts](double value) {
-        for (double& part : parts) {
-            const SumAndError step = TwoSum(value, part);
-            part = step.error;
+        for (std::size_t i = 0; i < parts.Count; ++i) {
+            const SumAndError step = TwoSum(value, parts.Values[i]);
+            parts.Values[i] = step.error;
             value = step.sum;
         }
-        parts.push_back(value);
+        parts.Values[parts.Count++] = value;
     };
     for (int k = 0; k < kBranchCount; ++k) {
         const double product = weights[k] * flux[k];
@@ -156,6 +164,11 @@ int SignOf(Extended value)
     return (value > 0) - (value < 0);
 }
 
+Extended Magnitude(Extended value)
+{
+    return value < 0 ? -value : value;
+}
+
 // g from the three branch fluxes, summed in the order of the summed
 // characteristic. Kept double-extended: only the residual is ever stored.
 // Rounding alone may not decide the sign: a flux below 2^-64 of another is
@@ -164,22 +177,28 @@ int SignOf(Extended value)
 // rounded value stands wherever it agrees.
 Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
-    const Extended rounded =
-        (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
-        static_cast<Extended>(weights[2]) * flux[2];
-    const std::vector<double> parts = ExactWeightedSum(weights, flux);
-    if (parts.empty())
+    const Extended first = static_cast<Extended>(weights[0]) * flux[0];
+    const Extended second = static_cast<Extended>(weights[1]) * flux[1];
+    const Extended third = static_cast<Extended>(weights[2]) * flux[2];
+    const Extended rounded = (first + second) + third;
+    // The three products and two sums round by less than 2^-62 of the
+    // products' magnitudes together: a rounded sum beyond 2^-58 of them has
+    // the exact sum's sign, which the costly exact parts would only confirm.
+    if (Magnitude(rounded) > (Magnitude(first) + Magnitude(second) + Magnitude(third)) * 0x1p-58)
+        return rounded;
+    const ExactParts parts = ExactWeightedSum(weights, flux);
+    if (parts.Count == 0)
         return rounded;
     // The largest nonzero part decides the sign of the whole.
     int exactSign = 0;
-    for (auto part = parts.rbegin(); part != parts.rend() && exactSign == 0; ++part)
-        exactSign = SignOf(*part);
+    for (std::size_t i = parts.Count; i > 0 && exactSign == 0; --i)
+        exactSign = SignOf(parts.Values[i - 1]);
     if (exactSign == SignOf(rounded))
         return rounded;
     // From the smallest part up: the total keeps the largest part's sign.
     Extended total = 0;
-    for (const double part : parts)
-        total += part;
+    for (std::size_t i = 0; i < parts.Count; ++i)
+        total += parts.Values[i];
     return total;
 }
 
@@ -198,7 +217,17 @@ bool OppositeSigns(Extended x, Extended y)
 
 class Solver {
 public:
-    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
+    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex())
+    {
+        for (int k = 0; k < kBranchCount; ++k) {
+            const Column& u = build.Branches().BranchUm[k];
+            // Written so that a not-a-number anywhere counts as out of order.
+            bool rising = true;
+            for (int i = 0; i < build.LastIndex(); ++i)
+                rising = rising && u[i] <= u[i + 1];
+            rising_[k] = rising;
+        }
+    }
 
     OperatingPointSolution Solve()
     {
@@ -212,8 +241,10 @@ public:
         std::vector<double> roots;
         std::vector<ZeroInterval>& zeros = solution.ZeroIntervals;
         std::vector<Piece> pieces;
+        pieces.reserve(knots.size());
+        PieceWalk walk;
         for (std::size_t j = 0; j + 1 < knots.size(); ++j)
-            pieces.push_back(PieceOver(knots[j], knots[j + 1]));
+            pieces.push_back(PieceOver(knots[j], knots[j + 1], walk));
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
             // At a table voltage g may step: it is a root there when zero lies
@@ -272,20 +303,54 @@ private:
         return WeightedSum(build_.Weights(), first);
     }
 
-    Piece PieceOver(double lo, double hi) const
+    // The bracket over (lo, hi) of a table that never falls, found from a
+    // cursor that rising stretches move only forward, where BracketOver scans
+    // the whole table for every stretch: the entries at or below lo are a
+    // prefix of the table, and no entry lies strictly between lo and hi.
+    static Bracket RisingBracketOver(const Column& u, int a, double lo, double hi, int& cursor)
+    {
+        if (u[a] <= lo)
+            return {a, false};
+        if (u[0] >= hi)
+            return {0, false};
+        while (cursor < a && u[cursor + 1] <= lo)
+            ++cursor;
+        return {cursor, true};
+    }
+
+    // What the walk over the stretches carries from one to the next: the
+    // cursors, and each branch's bracket and value at the high end of the
+    // last stretch, which is its value at the low end of the next whenever
+    // the next has the same bracket (the same inputs give the same value).
+    struct PieceWalk {
+        std::array<int, kBranchCount> cursor{};
+        std::array<Bracket, kBranchCount> bracket{};
+        BranchValues high{};
+        bool started = false;
+    };
+
+    // The stretches must come in rising order, each with the same walk.
+    Piece PieceOver(double lo, double hi, PieceWalk& walk) const
     {
         const BranchCharacteristics& branches = build_.Branches();
+        const int a = build_.LastIndex();
         BranchValues low{};
         BranchValues high{};
         for (int k = 0; k < kBranchCount; ++k) {
             const Column& u = branches.BranchUm[k];
             const Column& p = branches.BranchFlux[k];
-            const Bracket bracket = BracketOver(u, build_.LastIndex(), lo, hi);
+            const Bracket bracket =
+                rising_[k] ? RisingBracketOver(u, a, lo, hi, walk.cursor[k]) : BracketOver(u, a, lo, hi);
+            const Bracket& before = walk.bracket[k];
+            const bool same = walk.started && before.at == bracket.at && before.between == bracket.between;
             // Narrowed like the lookup's answers, so that on a continuous
             // characteristic a piece meets the lookup at the table voltages.
-            low[k] = static_cast<double>(ValueAt(u, p, bracket, lo));
+            low[k] = same ? walk.high[k] : static_cast<double>(ValueAt(u, p, bracket, lo));
             high[k] = static_cast<double>(ValueAt(u, p, bracket, hi));
+            walk.bracket[k] = bracket;
+            walk.high[k] = high[k];
         }
+        walk.started = true;
         return {WeightedSum(build_.Weights(), low), WeightedSum(build_.Weights(), high)};
     }
 
@@ -321,6 +386,7 @@ private:
 
     const CompletedBuild& build_;
     BranchFluxLookup lookup_;
+    std::array<bool, kBranchCount> rising_{};  // the branch's table never falls
 };
 
 }  // namespace
