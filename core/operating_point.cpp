@@ -394,15 +394,31 @@ private:
 std::vector<double> TableVoltages(const CompletedBuild& build)
 {
     std::vector<double> knots;
-    for (const Column& u : build.Branches().BranchUm) {
+    knots.reserve(static_cast<std::size_t>(kBranchCount * (build.LastIndex() + 1)));
+    std::array<std::size_t, kBranchCount> starts{};
+    bool runsRise = true;
+    for (int k = 0; k < kBranchCount; ++k) {
+        const Column& u = build.Branches().BranchUm[k];
+        starts[k] = knots.size();
         for (int i = 0; i <= build.LastIndex(); ++i) {
             // A completed build stores only finite values; the test keeps
             // the sort well-defined regardless.
-            if (std::isfinite(u[i]))
-                knots.push_back(u[i] + 0.0);
+            if (!std::isfinite(u[i]))
+                continue;
+            const double knot = u[i] + 0.0;
+            runsRise = runsRise && (knots.size() == starts[k] || knots.back() <= knot);
+            knots.push_back(knot);
         }
     }
-    std::sort(knots.begin(), knots.end());
+    // A branch's table mostly rises already: merging the three runs costs
+    // far less than sorting their union, and gives the same order.
+    if (runsRise) {
+        const auto at = [&knots](std::size_t index) { return knots.begin() + static_cast<std::ptrdiff_t>(index); };
+        std::inplace_merge(knots.begin(), at(starts[1]), at(starts[2]));
+        std::inplace_merge(knots.begin(), at(starts[2]), knots.end());
+    } else {
+        std::sort(knots.begin(), knots.end());
+    }
     knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
     return knots;
 }
