@@ -166,26 +166,19 @@ int SignOf(Extended value)
 
 Extended Magnitude(Extended value)
 {
+#if MAGCIRC_HARDWARE_EXTENDED
+    // One instruction, where the comparison would wait for the processor's
+    // flags: the solver asks for hundreds of these per circuit.
+    return std::fabs(value);
+#else
     return value < 0 ? -value : value;
+#endif
 }
 
-// g from the three branch fluxes, summed in the order of the summed
-// characteristic. Kept double-extended: only the residual is ever stored.
-// Rounding alone may not decide the sign: a flux below 2^-64 of another is
-// lost beside it, and a sum that never vanishes would count as zero there.
-// The sign is what tells a root, so it is taken from the exact sum, and the
-// rounded value stands wherever it agrees.
-Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
+// The rounded sum where rounding may have turned its sign: the exact sum's
+// sign decides, and the rounded value stands wherever it agrees.
+Extended ExactlySigned(const BranchValues& weights, const BranchValues& flux, Extended rounded)
 {
-    const Extended first = static_cast<Extended>(weights[0]) * flux[0];
-    const Extended second = static_cast<Extended>(weights[1]) * flux[1];
-    const Extended third = static_cast<Extended>(weights[2]) * flux[2];
-    const Extended rounded = (first + second) + third;
-    // The three products and two sums round by less than 2^-62 of the
-    // products' magnitudes together: a rounded sum beyond 2^-58 of them has
-    // the exact sum's sign, which the costly exact parts would only confirm.
-    if (Magnitude(rounded) > (Magnitude(first) + Magnitude(second) + Magnitude(third)) * 0x1p-58)
-        return rounded;
     const ExactParts parts = ExactWeightedSum(weights, flux);
     if (parts.Count == 0)
         return rounded;
@@ -200,6 +193,26 @@ Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
     for (std::size_t i = 0; i < parts.Count; ++i)
         total += parts.Values[i];
     return total;
+}
+
+// g from the three branch fluxes, summed in the order of the summed
+// characteristic. Kept double-extended: only the residual is ever stored.
+// Rounding alone may not decide the sign: a flux below 2^-64 of another is
+// lost beside it, and a sum that never vanishes would count as zero there.
+// The sign is what tells a root, so it is taken from the exact sum, and the
+// rounded value stands wherever it agrees.
+inline Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
+{
+    const Extended first = static_cast<Extended>(weights[0]) * flux[0];
+    const Extended second = static_cast<Extended>(weights[1]) * flux[1];
+    const Extended third = static_cast<Extended>(weights[2]) * flux[2];
+    const Extended rounded = (first + second) + third;
+    // The three products and two sums round by less than 2^-62 of the
+    // products' magnitudes together: a rounded sum beyond 2^-58 of them has
+    // the exact sum's sign, which the costly exact parts would only confirm.
+    if (Magnitude(rounded) > (Magnitude(first) + Magnitude(second) + Magnitude(third)) * 0x1p-58)
+        return rounded;
+    return ExactlySigned(weights, flux, rounded);
 }
 
 // g on one stretch between neighbouring table voltages: the values its linear
