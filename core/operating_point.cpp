@@ -255,9 +255,16 @@ public:
         std::vector<ZeroInterval>& zeros = solution.ZeroIntervals;
         std::vector<Piece> pieces;
         pieces.reserve(knots.size());
+        // g at every table voltage, as the lookup gives it there.
+        std::vector<Extended> values;
+        values.reserve(knots.size());
+        values.push_back(SumAt(knots.front()));
         PieceWalk walk;
-        for (std::size_t j = 0; j + 1 < knots.size(); ++j)
-            pieces.push_back(PieceOver(knots[j], knots[j + 1], walk));
+        for (std::size_t j = 0; j + 1 < knots.size(); ++j) {
+            Extended atKnot = 0;
+            pieces.push_back(PieceOver(knots[j], knots[j + 1], walk, atKnot));
+            values.push_back(atKnot);
+        }
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
             // At a table voltage g may step: it is a root there when zero lies
@@ -265,7 +272,7 @@ public:
             // Below the lowest table voltage every lookup holds its first
             // entry, so a characteristic that starts with a vertical step
             // steps from there.
-            const Extended value = SumAt(knots[j]);
+            const Extended value = values[j];
             const Extended fromBelow = j == 0 ? BelowRange() : pieces[j - 1].atHigh;
             const Extended toAbove = j < pieces.size() ? pieces[j].atLow : value;
             if (std::min({fromBelow, value, toAbove}) <= 0 && std::max({fromBelow, value, toAbove}) >= 0) {
@@ -343,12 +350,16 @@ private:
     };
 
     // The stretches must come in rising order, each with the same walk.
-    Piece PieceOver(double lo, double hi, PieceWalk& walk) const
+    // atKnot is g at hi as the lookup gives it, which differs from the
+    // piece's high end where a characteristic steps at hi.
+    Piece PieceOver(double lo, double hi, PieceWalk& walk, Extended& atKnot)
     {
         const BranchCharacteristics& branches = build_.Branches();
         const int a = build_.LastIndex();
         BranchValues low{};
         BranchValues high{};
+        BranchValues knot{};
+        bool allInside = true;
         for (int k = 0; k < kBranchCount; ++k) {
             const Column& u = branches.BranchUm[k];
             const Column& p = branches.BranchFlux[k];
@@ -362,9 +373,18 @@ private:
             high[k] = static_cast<double>(ValueAt(u, p, bracket, hi));
             walk.bracket[k] = bracket;
             walk.high[k] = high[k];
+            // Inside the table the lookup at hi interpolates between the
+            // same two entries, by the same steps, as the high end: its
+            // division is spared. The entries below hi are those at or
+            // below lo, since no entry lies between the two.
+            const bool inside = bracket.between && u[0] < hi && hi < u[a];
+            knot[k] = inside ? high[k] : lookup_.At(k, hi);
+            allInside = allInside && inside;
         }
         walk.started = true;
-        return {WeightedSum(build_.Weights(), low), WeightedSum(build_.Weights(), high)};
+        const Extended atHigh = WeightedSum(build_.Weights(), high);
+        atKnot = allInside ? atHigh : WeightedSum(build_.Weights(), knot);
+        return {WeightedSum(build_.Weights(), low), atHigh};
     }
 
     // The zero of a piece whose ends have opposite signs.
