@@ -426,30 +426,36 @@ private:
 
 std::vector<double> TableVoltages(const CompletedBuild& build)
 {
-    std::vector<double> knots;
-    knots.reserve(static_cast<std::size_t>(kBranchCount * (build.LastIndex() + 1)));
-    std::array<std::size_t, kBranchCount> starts{};
+    // The finite entries, table after table; each table's run ends at its
+    // end in `ends`.
+    std::array<double, kBranchCount * kCurveCapacity> entries{};
+    std::array<std::size_t, kBranchCount> ends{};
+    std::size_t count = 0;
     bool runsRise = true;
     for (int k = 0; k < kBranchCount; ++k) {
         const Column& u = build.Branches().BranchUm[k];
-        starts[k] = knots.size();
+        const std::size_t start = count;
         for (int i = 0; i <= build.LastIndex(); ++i) {
             // A completed build stores only finite values; the test keeps
             // the sort well-defined regardless.
             if (!std::isfinite(u[i]))
                 continue;
             const double knot = u[i] + 0.0;
-            runsRise = runsRise && (knots.size() == starts[k] || knots.back() <= knot);
-            knots.push_back(knot);
+            runsRise = runsRise && (count == start || entries[count - 1] <= knot);
+            entries[count++] = knot;
         }
+        ends[k] = count;
     }
-    // A branch's table mostly rises already: merging the three runs costs
-    // far less than sorting their union, and gives the same order.
+    std::vector<double> knots(count);
     if (runsRise) {
-        const auto at = [&knots](std::size_t index) { return knots.begin() + static_cast<std::ptrdiff_t>(index); };
-        std::inplace_merge(knots.begin(), at(starts[1]), at(starts[2]));
-        std::inplace_merge(knots.begin(), at(starts[2]), knots.end());
+        // A branch's table mostly rises already: merging the three runs costs
+        // far less than sorting their union, and gives the same order.
+        const auto at = [&entries](std::size_t index) { return entries.begin() + static_cast<std::ptrdiff_t>(index); };
+        std::array<double, 2 * kCurveCapacity> firstTwo{};
+        const auto firstTwoEnd = std::merge(at(0), at(ends[0]), at(ends[0]), at(ends[1]), firstTwo.begin());
+        std::merge(firstTwo.begin(), firstTwoEnd, at(ends[1]), at(ends[2]), knots.begin());
     } else {
+        std::copy(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count), knots.begin());
         std::sort(knots.begin(), knots.end());
     }
     knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
