@@ -49,16 +49,11 @@ struct SolveCommand {
     double tolerance = 0.02;
 };
 
-// The options that describe one circuit and its curve (long names without
-// dashes), as a batch line names them too.
+// The options that describe one circuit and its curve, and their long names
+// without dashes in the same order, as a batch line names them too.
 enum class CircuitOption { Gap, Length, Mmf, Area, Weights, Direction, Steel, Curve };
 inline constexpr std::array<std::string_view, 8> kCircuitOptionNames{"gap",     "length", "mmf",   "area",
                                                                      "weights", "dir",    "steel", "curve"};
-
-constexpr std::string_view NameOf(CircuitOption option)
-{
-    return kCircuitOptionNames[static_cast<std::size_t>(option)];
-}
 
 // The texts given for the circuit options in UTF-8, by their place in
 // kCircuitOptionNames; none where an option is left out.

@@ -426,8 +426,7 @@ private:
 
 std::vector<double> TableVoltages(const CompletedBuild& build)
 {
-    // The finite entries, table after table; each table's run ends at its
-    // end in `ends`.
+    // The finite entries, table after table; table k's run ends at ends[k].
     std::array<double, kBranchCount * kCurveCapacity> entries{};
     std::array<std::size_t, kBranchCount> ends{};
     std::size_t count = 0;
