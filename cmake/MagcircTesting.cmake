@@ -1,15 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Widget tests run headless and twice: once where the user's decimal
 # separator is a comma (Russian locale) and once where it is a point.
+
+# The locale of a widget test run under the "comma" or the "point" variant,
+# as environment entries.
+function(magcirc_widget_test_locale variant out)
+  if(variant STREQUAL "comma")
+    set(numeric ru_RU.UTF-8)
+  else()
+    set(numeric en_US.UTF-8)
+  endif()
+  set(${out} "LANG=C.UTF-8;LC_ALL=;LC_NUMERIC=${numeric};MAGCIRC_TEST_DECIMAL=${variant}" PARENT_SCOPE)
+endfunction()
+
 function(magcirc_add_widget_test target)
   foreach(variant IN ITEMS comma point)
-    if(variant STREQUAL "comma")
-      set(numeric ru_RU.UTF-8)
-    else()
-      set(numeric en_US.UTF-8)
-    endif()
+    magcirc_widget_test_locale(${variant} locale)
     add_test(NAME ${target}.${variant} COMMAND ${target})
-    set_tests_properties(${target}.${variant} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=;LC_NUMERIC=${numeric};MAGCIRC_TEST_DECIMAL=${variant}")
+    set_tests_properties(${target}.${variant} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${locale}")
   endforeach()
 endfunction()

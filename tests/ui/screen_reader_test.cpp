@@ -6,11 +6,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
@@ -31,6 +38,7 @@ private slots:
     void cellEditorIsNamedByItsCell();
     void spinnersAreSpinBoxes();
     void valueChangesAreAnnounced();
+    void cellEditorOnTheAccessibilityBus();
 };
 
 namespace {
@@ -60,6 +68,127 @@ QString BranchName(const char* pattern, int branch)
 {
     return QString::fromUtf8(pattern).arg(branch);
 }
+
+// Qt hands announcements on, and answers on the accessibility bus, only
+// while its bridge to a screen reader is on: CTest runs this program once
+// more on the accessibility bus, which the tests that need it ask for.
+bool OnTheAccessibilityBus()
+{
+    return qEnvironmentVariableIsSet("MAGCIRC_TEST_ACCESSIBILITY_BUS");
+}
+
+// An object on the accessibility bus: its application's bus name and its
+// path there.
+struct BusObject {
+    QString Service;
+    QString Path;
+    bool operator==(const BusObject&) const = default;
+};
+
+BusObject ReadObject(const QDBusArgument& argument)
+{
+    BusObject object;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> object.Service >> path;
+    argument.endStructure();
+    object.Path = path.path();
+    return object;
+}
+
+// A screen reader's side of the accessibility bus: a connection of its own
+// on which it asks the program's bridge, as any reader does. The bridge
+// answers from this program's event loop, which runs while a call waits.
+class BusReader {
+public:
+    BusReader() : Bus(QDBusConnection::connectToBus(Address(), QStringLiteral("reader"))) {}
+    ~BusReader() { QDBusConnection::disconnectFromBus(QStringLiteral("reader")); }
+    BusReader(const BusReader&) = delete;
+    BusReader& operator=(const BusReader&) = delete;
+
+    bool Connected() const { return Bus.isConnected(); }
+
+    QDBusMessage Ask(const BusObject& object, const QString& method, const QVariantList& arguments = {},
+                     const QString& interface = QStringLiteral("org.a11y.atspi.Accessible"))
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(object.Service, object.Path, interface, method);
+        call.setArguments(arguments);
+        QDBusPendingCall pending = Bus.asyncCall(call, 5000);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 6000))
+            return call.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
+        return pending.reply();
+    }
+
+    QVariant Property(const BusObject& object, const QString& name)
+    {
+        const QDBusMessage reply =
+            Ask(object, QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Accessible"), name},
+                QStringLiteral("org.freedesktop.DBus.Properties"));
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
+    }
+    QString Name(const BusObject& object) { return Property(object, QStringLiteral("Name")).toString(); }
+    BusObject Parent(const BusObject& object)
+    {
+        return ReadObject(qvariant_cast<QDBusArgument>(Property(object, QStringLiteral("Parent"))));
+    }
+    uint Role(const BusObject& object) { return Ask(object, QStringLiteral("GetRole")).arguments().value(0).toUInt(); }
+
+    // The application of that name among those the registry knows.
+    std::optional<BusObject> Application(const QString& name)
+    {
+        const BusObject desktop{QStringLiteral("org.a11y.atspi.Registry"),
+                                QStringLiteral("/org/a11y/atspi/accessible/root")};
+        const QDBusArgument children =
+            qvariant_cast<QDBusArgument>(Ask(desktop, QStringLiteral("GetChildren")).arguments().value(0));
+        std::vector<BusObject> applications;
+        children.beginArray();
+        while (!children.atEnd())
+            applications.push_back(ReadObject(children));
+        children.endArray();
+        for (const BusObject& application : applications)
+            if (Name(application) == name)
+                return application;
+        return std::nullopt;
+    }
+
+    // The object's relations: each type with its targets.
+    std::vector<std::pair<uint, std::vector<BusObject>>> Relations(const BusObject& object)
+    {
+        const QDBusArgument set =
+            qvariant_cast<QDBusArgument>(Ask(object, QStringLiteral("GetRelationSet")).arguments().value(0));
+        std::vector<std::pair<uint, std::vector<BusObject>>> relations;
+        set.beginArray();
+        while (!set.atEnd()) {
+            uint type = 0;
+            std::vector<BusObject> targets;
+            set.beginStructure();
+            set >> type;
+            set.beginArray();
+            while (!set.atEnd())
+                targets.push_back(ReadObject(set));
+            set.endArray();
+            set.endStructure();
+            relations.emplace_back(type, targets);
+        }
+        set.endArray();
+        return relations;
+    }
+
+private:
+    static QString Address()
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        return reply.arguments().value(0).toString();
+    }
+
+    QDBusConnection Bus;
+};
+
+// AT-SPI's numbers for what the test looks for.
+constexpr uint kAtspiRoleTableCell = 56;
+constexpr uint kAtspiRelationControllerFor = 3;
 
 // A value change as the screen reader's bridge is told of it: the object,
 // the value the event carries, and the value the bridge then reads from the
@@ -424,11 +553,10 @@ void ScreenReaderTest::spinnersAreSpinBoxes()
 
 // A change of value is announced with the new value: a colour box's by the
 // colour's Russian name, a spinner's as its edit's number, whether typed or
-// stepped. Qt hands announcements on only while its bridge to a screen
-// reader is on: CTest runs this program once more on the accessibility bus.
+// stepped.
 void ScreenReaderTest::valueChangesAreAnnounced()
 {
-    if (!qEnvironmentVariableIsSet("MAGCIRC_TEST_ACCESSIBILITY_BUS"))
+    if (!OnTheAccessibilityBus())
         QSKIP("announcements need the accessibility bus");
     ProgramRun run;
     run.ShowMainWindow();
@@ -473,6 +601,48 @@ void ScreenReaderTest::valueChangesAreAnnounced()
         QCOMPARE(said.back().Read, spinner.Edit->text());
     }
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// What a screen reader learns of an open cell editor on the accessibility
+// bus: its parent is its cell, a cell of the curve table (found among the
+// table's children where the cell says it is), and the editor is the cell's
+// controller.
+void ScreenReaderTest::cellEditorOnTheAccessibilityBus()
+{
+    if (!OnTheAccessibilityBus())
+        QSKIP("asks the program on the accessibility bus");
+    ProgramRun run;
+    run.ShowMainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    BusReader reader;
+    QVERIFY(reader.Connected());
+    const std::optional<BusObject> application = reader.Application(QCoreApplication::applicationName());
+    QVERIFY(application.has_value());
+
+    CurveGrid* grid = Form1->StringGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
+    TypeToFocus(QStringLiteral("5"));
+    // The bridge names every object by its accessibility id; a reader
+    // learns the editor's path from the focus event.
+    const QAccessible::Id id =
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(QApplication::focusWidget()));
+    const BusObject editor{application->Service, QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id)};
+    QCOMPARE(reader.Name(editor), QStringLiteral("B, точка 3"));
+
+    const BusObject cell = reader.Parent(editor);
+    QCOMPARE(cell.Service, application->Service);
+    QCOMPARE(reader.Role(cell), kAtspiRoleTableCell);
+    QCOMPARE(reader.Name(cell), grid->Cell(4, 1));
+    const BusObject table = reader.Parent(cell);
+    QCOMPARE(reader.Name(table), QStringLiteral("Кривая намагничивания: H, А/м и B, Тл"));
+    const int index = reader.Ask(cell, QStringLiteral("GetIndexInParent")).arguments().value(0).toInt();
+    const QDBusMessage child = reader.Ask(table, QStringLiteral("GetChildAtIndex"), {index});
+    QCOMPARE(ReadObject(qvariant_cast<QDBusArgument>(child.arguments().value(0))), cell);
+
+    const auto relations = reader.Relations(editor);
+    QVERIFY(std::find(relations.begin(), relations.end(),
+                      std::pair(kAtspiRelationControllerFor, std::vector<BusObject>{cell})) != relations.end());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(ScreenReaderTest)
