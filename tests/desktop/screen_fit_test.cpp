@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <vector>
 
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
@@ -67,6 +68,18 @@ double MeanEdgeWidth(const QImage& image)
         }
     }
     return runs == 0 ? 0.0 : double(pixels) / double(runs);
+}
+
+// Opens every window of the program as its user does: the main window, the
+// About window, the two chart windows and the licence.
+std::vector<QWidget*> ShowEveryWindow(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    Form1->N3Click();
+    Form1->Button3Click();
+    Form2->show();
+    Form1->N13Click();
+    return {Form1, Form2, Form_About, Form4, &LicenceWindow(*Form1)};
 }
 
 // A property of a window as the X server holds it, set by the program or by
@@ -173,14 +186,8 @@ void ScreenFitTest::positionOnScreen()
 void ScreenFitTest::everyWindowOpensInsideTheFreeArea()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->N3Click();
-    Form1->Button3Click();
-    Form2->show();
-    Form1->N13Click();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &LicenceWindow(*Form1)}) {
+    for (QWidget* window : ShowEveryWindow(run)) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Under a window manager the window is fitted again once framed.
         QTRY_VERIFY2(available.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
@@ -347,12 +354,7 @@ void ScreenFitTest::framesFollowTheBorders()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("frames are a window manager's, on an X display");
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->N3Click();
-    Form1->Button3Click();
-    Form2->show();
-    Form1->N13Click();
-    QWidget& licence = LicenceWindow(*Form1);
+    const std::vector<QWidget*> windows = ShowEveryWindow(run);
     const QString allowed = QStringLiteral("_NET_WM_ALLOWED_ACTIONS");
     const QString resize = QStringLiteral("_NET_WM_ACTION_RESIZE");
     const QStringList maximise = {QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"),
@@ -360,8 +362,7 @@ void ScreenFitTest::framesFollowTheBorders()
     const auto canMaximise = [&](const QStringList& actions) {
         return actions.contains(maximise[0]) || actions.contains(maximise[1]);
     };
-    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &licence}) {
+    for (QWidget* window : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The manager lists what it lets the user do once it has framed the
         // window.

@@ -77,6 +77,14 @@ bool OnTheAccessibilityBus()
     return qEnvironmentVariableIsSet("MAGCIRC_TEST_ACCESSIBILITY_BUS");
 }
 
+// Shows the main window and waits for Qt's bridge, which switches itself on
+// once it has found the accessibility bus.
+bool ShowWithTheBridgeOn(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+}
+
 // An object on the accessibility bus: its application's bus name and its
 // path there.
 struct BusObject {
@@ -559,9 +567,7 @@ void ScreenReaderTest::valueChangesAreAnnounced()
     if (!OnTheAccessibilityBus())
         QSKIP("announcements need the accessibility bus");
     ProgramRun run;
-    run.ShowMainWindow();
-    // The bridge switches itself on once it has found the bus.
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(ShowWithTheBridgeOn(run));
     RecordedAnnouncements recorded;
 
     // A colour box: the event carries the colour's name, and what the
@@ -612,8 +618,7 @@ void ScreenReaderTest::cellEditorOnTheAccessibilityBus()
     if (!OnTheAccessibilityBus())
         QSKIP("asks the program on the accessibility bus");
     ProgramRun run;
-    run.ShowMainWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(ShowWithTheBridgeOn(run));
     BusReader reader;
     QVERIFY(reader.Connected());
     const std::optional<BusObject> application = reader.Application(QCoreApplication::applicationName());
