@@ -66,6 +66,7 @@ protected:
         painter->restore();
     }
 };
+
 // The grid whose cell the line edit edits: its editors live on its
 // viewport.
 CurveGrid* GridOfEditor(QObject* object)
