@@ -137,10 +137,10 @@ std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution
     std::vector<ChartMark> marks;
     for (const magcirc::OperatingPoint& point : solution.Points) {
         marks.push_back(VerticalLineMark(point.Um));
-        marks.push_back(RingMark(point.Um, 0));
+        marks.push_back(RingMark(point.Um, 0, clBlack, QStringLiteral("ΣΦ")));
         for (int k = 0; k < magcirc::kBranchCount; ++k) {
             if (shownBranches[k])
-                marks.push_back(RingMark(point.Um, point.Branch[k].Flux));
+                marks.push_back(RingMark(point.Um, point.Branch[k].Flux, clBlack, QStringLiteral("Φ%1").arg(k + 1)));
         }
     }
     return marks;

@@ -22,8 +22,9 @@ class CompletedBuild;
 }  // namespace magcirc
 
 // The characteristics chart's marks for the solution: per operating point a
-// dotted line at Um, a ring on the sum at (Um, 0) and one on each shown
-// branch (at index k - 1) at (Um, Φk).
+// dotted line at Um, a ring on the sum at (Um, 0) labelled "ΣΦ" and one on
+// each shown branch (at index k - 1) at (Um, Φk) labelled "Φk": the three
+// branches' curves share a colour, so the labels tell them apart.
 std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
                                            const std::array<bool, 3>& shownBranches);
 
