@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "chart/TChart.h"
+#include "core/operating_point.h"
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -23,6 +24,7 @@ class ScreenshotTest : public QObject {
 private slots:
     void fourWindowsAfterADefaultBuild();
     void operatingPointOnSteel1211();
+    void operatingPointZoomedInAndOut();
     void contextMenuOfTheCharacteristicsChart();
 
 private:
@@ -80,6 +82,39 @@ void ScreenshotTest::operatingPointOnSteel1211()
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/operating-point.png");
         QVERIFY2(Form2->grab().save(path), qPrintable(path));
+    }
+}
+
+// The rings and their labels followed into a zoom around the operating
+// point, and out to where the rings crowd together; for review only, not
+// for the README.
+void ScreenshotTest::operatingPointZoomedInAndOut()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    TChart& chart = *Form2->Chart1;
+    const magcirc::OperatingPoint& point = Form2->OperatingPoint()->Points.front();
+    const TChartLayout layout = chart.Layout();
+    const QPoint at(qRound(layout.Bottom().Map.ToPixel(point.Um)), qRound(layout.Left().Map.ToPixel(0)));
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, at - QPoint(60, 90));
+    QTest::mouseMove(&chart, at + QPoint(20, 20));
+    QTest::mouseMove(&chart, at + QPoint(60, 110));
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, at + QPoint(60, 110));
+    const QPixmap zoomedIn = Form2->grab();
+    chart.ResetZoom();
+    chart.setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&chart, Qt::Key_Minus);
+    const QPixmap zoomedOut = Form2->grab();
+    const QString folder = Folders().front();
+    QVERIFY(QDir().mkpath(folder));
+    for (const auto& [picture, name] :
+         {std::pair{zoomedIn, "operating-point-zoomed-in"}, std::pair{zoomedOut, "operating-point-zoomed-out"}}) {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY2(picture.save(path), qPrintable(path));
     }
 }
 

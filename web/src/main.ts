@@ -292,9 +292,9 @@ async function start(): Promise<void> {
     if (!state.showOperatingPoint) return marks;
     for (const point of result.solution.points) {
       marks.lines.push(point.um);
-      marks.rings.push([point.um, 0]);
+      marks.rings.push({ x: point.um, y: 0, label: "ΣΦ" });
       BRANCHES.forEach((k) => {
-        if (state.ticked[k]) marks.rings.push([point.um, point.flux[k]!]);
+        if (state.ticked[k]) marks.rings.push({ x: point.um, y: point.flux[k]!, label: `Φ${k + 1}` });
       });
     }
     return marks;
