@@ -154,7 +154,13 @@ function plotOf(width: number, height: number): Plot {
 
 // The rings' labels beside their rings, clear of the rings, of each other
 // and of the keepouts, crossing as few of the lines as they can.
-function ringLabels(rings: ChartRing[], centres: [number, number][], plot: Plot, keepouts: Box[], lines: Segment[]): Label[] {
+function ringLabels(
+  rings: ChartRing[],
+  centres: [number, number][],
+  plot: Plot,
+  keepouts: Box[],
+  lines: Segment[],
+): Label[] {
   const font = `${LABEL_SIZE}px ${FONT_FAMILY}`;
   const requests = rings.map((ring, i) => ({
     x: centres[i]![0],
@@ -293,7 +299,8 @@ export function chartMarkup(
       text += `<text x="${plot.left + 10}" y="${plot.top + 6 + lineHeight * (i + 1) - 3}">${escapeXml(line)}</text>`;
     });
     parts.push(
-      `<rect x="${noteBox.left}" y="${noteBox.top}" width="${noteBox.width}" height="${noteBox.height}" fill="#fff" stroke="#808080"/>`,
+      `<rect x="${noteBox.left}" y="${noteBox.top}" width="${noteBox.width}" height="${noteBox.height}" ` +
+        `fill="#fff" stroke="#808080"/>`,
       `<g font-family="${FONT_FAMILY}" font-size="12" fill="#000" xml:space="preserve">${text}</g>`,
     );
   }

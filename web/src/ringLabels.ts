@@ -74,6 +74,15 @@ function overlap(a: Box, b: Box): number {
   return w > 0 && h > 0 ? w * h : 0;
 }
 
+// The square of the given half side around a point.
+function around(x: number, y: number, half: number): Box {
+  return { left: x - half, top: y - half, width: 2 * half, height: 2 * half };
+}
+
+function grown(b: Box, by: number): Box {
+  return { left: b.left - by, top: b.top - by, width: b.width + 2 * by, height: b.height + 2 * by };
+}
+
 function inside(outer: Box, b: Box): boolean {
   return (
     b.left >= outer.left &&
@@ -123,21 +132,20 @@ export function placeRingLabels(requests: RingLabelRequest[], scene: RingLabelSc
   const { plot, reach } = scene;
   const placed: (Box | null)[] = [];
   for (const r of requests) {
-    const inPlot = r.x >= plot.left && r.x <= plot.left + plot.width && r.y >= plot.top && r.y <= plot.top + plot.height;
-    if (!(r.width > 0 && r.height > 0) || !inPlot) {
+    if (!(r.width > 0 && r.height > 0) || !inside(plot, around(r.x, r.y, 0))) {
       placed.push(null);
       continue;
     }
     const nearest = reach + RING_LABEL_GAP;
-    const farthest = nearest + (DISTANCES - 1) * r.height;
-    const around = { left: r.x - farthest - r.width, top: r.y - farthest - r.height, width: 2 * (farthest + r.width), height: 2 * (farthest + r.height) };
+    // Only the lines near this ring can cross one of its places.
+    const near = around(r.x, r.y, nearest + (DISTANCES - 1) * r.height + Math.max(r.width, r.height) + 1);
     const lines = scene.lines.filter(
       (s) =>
         [s.x1, s.y1, s.x2, s.y2].every(Number.isFinite) &&
-        Math.max(s.x1, s.x2) >= around.left - 1 &&
-        Math.min(s.x1, s.x2) <= around.left + around.width + 1 &&
-        Math.max(s.y1, s.y2) >= around.top - 1 &&
-        Math.min(s.y1, s.y2) <= around.top + around.height + 1,
+        Math.max(s.x1, s.x2) >= near.left &&
+        Math.min(s.x1, s.x2) <= near.left + near.width &&
+        Math.max(s.y1, s.y2) >= near.top &&
+        Math.min(s.y1, s.y2) <= near.top + near.height,
     );
     let best: number[] | null = null;
     let bestBox: Box | null = null;
@@ -150,18 +158,10 @@ export function placeRingLabels(requests: RingLabelRequest[], scene: RingLabelSc
       let nearerToAnother = false;
       for (const other of requests) {
         const apart = distanceTo(box, other.x, other.y);
-        if (apart < reach) covered += overlap(box, { left: other.x - reach, top: other.y - reach, width: 2 * reach, height: 2 * reach });
+        if (apart < reach) covered += overlap(box, around(other.x, other.y, reach));
         nearerToAnother ||= apart < own - 0.5;
       }
-      for (const label of placed) {
-        if (label)
-          covered += overlap(box, {
-            left: label.left - RING_LABEL_GAP,
-            top: label.top - RING_LABEL_GAP,
-            width: label.width + 2 * RING_LABEL_GAP,
-            height: label.height + 2 * RING_LABEL_GAP,
-          });
-      }
+      for (const label of placed) if (label) covered += overlap(box, grown(label, RING_LABEL_GAP));
       for (const keepout of scene.keepouts) covered += overlap(box, keepout);
       const crossings = lines.filter((s) => crosses(s, box)).length;
       const cost = [covered, nearerToAnother ? 1 : 0, crossings, c];
