@@ -14,6 +14,8 @@ namespace {
 
 constexpr double MarkRingRadius = 5;
 constexpr int MarkRingPen = 2;
+// Between the note's frame and its text.
+constexpr double NotePadding = 3;
 
 void PaintBevel(QPainter& painter, const ChartLook& look, QSize size)
 {
@@ -82,9 +84,8 @@ QRectF NoteBox(const ChartNote& note, const QRectF& plot, const QFont& font, Lab
     if (note.Lines.isEmpty())
         return {};
     const QSizeF textBox = TextLinesSize(note.Lines, font, texts);
-    constexpr double padding = 3;
     constexpr double inset = 4;
-    const QSizeF size(std::ceil(textBox.width()) + 2 * padding, std::ceil(textBox.height()) + 2 * padding);
+    const QSizeF size(std::ceil(textBox.width()) + 2 * NotePadding, std::ceil(textBox.height()) + 2 * NotePadding);
     const bool left = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::BottomLeft;
     const bool top = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::TopRight;
     const double x = left ? std::ceil(plot.left()) + inset : std::floor(plot.right()) - inset - size.width();
@@ -96,14 +97,13 @@ void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot, Lab
 {
     if (note.Lines.isEmpty())
         return;
-    constexpr double padding = 3;
     const QRectF box = NoteBox(note, plot, painter.font(), texts);
     painter.setPen(MakePen(clGray, psSolid, 1));
     painter.setBrush(clWhite);
     painter.drawRect(box);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(clBlack);
-    DrawTextLines(painter, box.adjusted(padding, padding, -padding, -padding), note.Lines, texts);
+    DrawTextLines(painter, box.adjusted(NotePadding, NotePadding, -NotePadding, -NotePadding), note.Lines, texts);
 }
 
 // Over the series, always inside the plotting rectangle whatever ClipPoints
