@@ -361,6 +361,7 @@ export class Chart {
   private readonly ringLabelGroup: SVGGElement;
   private readonly readout: HTMLElement;
   private readonly pointers = new Map<number, { x: number; y: number }>();
+  private readonly keptClear: HTMLElement[] = [];
   private drag: { kind: "zoom" | "pan"; x: number; y: number; view: View } | null = null;
   private pinch: { distance: number; view: View; cx: number; cy: number } | null = null;
   onDraw: (() => void) | null = null;
@@ -410,6 +411,25 @@ export class Chart {
     this.draw();
   }
 
+  // An element laid over the chart (the results box) that the rings' labels
+  // keep off while it is shown.
+  keepClear(element: HTMLElement): void {
+    this.keptClear.push(element);
+    this.draw();
+  }
+
+  // Where the kept-clear elements lie, in the chart's pixels.
+  private keepouts(): Box[] {
+    if (this.keptClear.length === 0 || this.marks.rings.length === 0) return [];
+    const origin = this.svg.getBoundingClientRect();
+    return this.keptClear
+      .filter((e) => !e.hidden)
+      .map((e) => {
+        const b = e.getBoundingClientRect();
+        return { left: b.left - origin.left, top: b.top - origin.top, width: b.width, height: b.height };
+      });
+  }
+
   restore(): void {
     this.zoomed = null;
     this.draw();
@@ -452,7 +472,7 @@ export class Chart {
     this.svg.setAttribute("height", String(this.height));
     const view = this.view();
     const drawing = view
-      ? chartDrawing(this.series, this.marks, view, this.width, this.height, this.format)
+      ? chartDrawing(this.series, this.marks, view, this.width, this.height, this.format, this.keepouts())
       : null;
     setPath(this.grid, drawing?.grid ?? "");
     setPath(this.tickPath, drawing?.ticks ?? "");

@@ -116,6 +116,7 @@ async function start(): Promise<void> {
     label,
     (x, y) => `X: ${short(x)}    Y: ${short(y)}`,
   );
+  chart.keepClear($("op-box"));
   let firstChart = true;
   chart.onDraw = () => {
     if (firstChart && state.result) {
@@ -307,7 +308,7 @@ async function start(): Promise<void> {
   function showResult(): void {
     const result = state.result;
     if (!result) return;
-    chart.setData(seriesOf(result), marksOf(result));
+    // The box first: the rings' labels keep off it where it lies over the chart.
     const box = $("op-box");
     const lines = boxLines();
     const shownLines = lines.join("\n");
@@ -322,6 +323,7 @@ async function start(): Promise<void> {
       );
     }
     box.hidden = lines.length === 0;
+    chart.setData(seriesOf(result), marksOf(result));
     const table = $("results-table");
     setText(table, result.table);
     ($("copy-results") as HTMLButtonElement).disabled = false;
