@@ -31,6 +31,17 @@ private:
     static QStringList Folders();
 };
 
+namespace {
+// The characteristics window on screen after a build of the default entries
+// that raised no message.
+bool ShowDefaultBuild(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    return run.Dialogs.Texts().isEmpty() && QTest::qWaitForWindowExposed(Form2);
+}
+}  // namespace
+
 QStringList ScreenshotTest::Folders()
 {
     QStringList folders{QStringLiteral(MAGCIRC_SCREENSHOT_BUILD_DIR) + QLatin1Char('/') +
@@ -91,10 +102,7 @@ void ScreenshotTest::operatingPointOnSteel1211()
 void ScreenshotTest::operatingPointZoomedInAndOut()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->Button1Click();
-    QCOMPARE(run.Dialogs.Texts(), QStringList());
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(ShowDefaultBuild(run));
     TChart& chart = *Form2->Chart1;
     const magcirc::OperatingPoint& point = Form2->OperatingPoint()->Points.front();
     const TChartLayout layout = chart.Layout();
@@ -139,10 +147,7 @@ public:
 void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->Button1Click();
-    QCOMPARE(run.Dialogs.Texts(), QStringList());
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(ShowDefaultBuild(run));
     MenuPicture menu;
     SetDialogs(&menu);
     const QPoint at(Form2->Chart1->width() / 2 + 40, Form2->Chart1->height() / 2 - 60);
