@@ -15,9 +15,9 @@ namespace {
 enum class Side { UpRight, DownRight, UpLeft, DownLeft, Right, Left, Up, Down };
 constexpr std::array kSides{Side::UpRight, Side::DownRight, Side::UpLeft, Side::DownLeft,
                             Side::Right,   Side::Left,      Side::Up,     Side::Down};
-// Places right beside the ring, then one label's height further out for
-// crowded rings.
-constexpr std::size_t kDistances = 2;
+// Places right beside the ring, then one and two labels' heights further
+// out for crowded rings.
+constexpr std::size_t kDistances = 3;
 
 // The label's box with its nearest corner or edge `distance` from the centre.
 QRectF BoxAt(Side side, QPointF centre, QSizeF size, double distance)

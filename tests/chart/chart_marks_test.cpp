@@ -47,11 +47,12 @@ bool AllMarkPixelsWithin(const QImage& image, const QRect& area)
     return CountNear(image, MarkColor, QRect(), 0) == CountNear(image, MarkColor, area, 0);
 }
 
-// How far a label may lie from its ring: right beside it, or one line out.
+// How far a label may lie from its ring: right beside it, or up to two
+// lines out where the rings crowd.
 constexpr double RingReach = 6;
 double LabelReach(const PlacedMarkLabel& label)
 {
-    return RingReach + 2 + label.Box.height() + 1;
+    return RingReach + 2 + 2 * label.Box.height() + 1;
 }
 
 double DistanceTo(const QRectF& box, QPointF point)
@@ -116,6 +117,7 @@ private slots:
     void marksChangeNoScaleSeriesOrColour();
     void defaultBuildLabelsItsRings_data();
     void defaultBuildLabelsItsRings();
+    void everyOperatingPointsRingsAreNamedApart();
     void noteSitsInItsCorner_data();
     void noteSitsInItsCorner();
     void settingTheSameMarksDoesNotRepaint();
@@ -289,6 +291,42 @@ void ChartMarksTest::marksChangeNoScaleSeriesOrColour()
     chart->SetNote({});
     Drag(*chart, Qt::LeftButton, from, to);
     QVERIFY(chart->BottomAxis->Scale() == withMarks);
+}
+
+// Two operating points close together, a branch's flux near zero at each: a
+// name on every ring, the hidden branch's excepted, and no two overprinted.
+void ChartMarksTest::everyOperatingPointsRingsAreNamedApart()
+{
+    magcirc::OperatingPointSolution solution;
+    for (const double um : {3.0, 3.3}) {
+        magcirc::OperatingPoint point;
+        point.Um = um;
+        point.Branch[0].Flux = 0.5;
+        point.Branch[1].Flux = 0.9;
+        point.Branch[2].Flux = 0.01;
+        solution.Points.push_back(point);
+    }
+    const std::vector<ChartMark> marks = OperatingPointMarks(solution, {true, false, true});
+    QStringList names;
+    for (const ChartMark& mark : marks) {
+        if (mark.Kind == ChartMark::Shape::Ring)
+            names << mark.Label;
+    }
+    const QStringList perPoint{QStringLiteral("ΣΦ"), QStringLiteral("Φ1"), QStringLiteral("Φ3")};
+    QCOMPARE(names, perPoint + perPoint);
+
+    auto chart = MarkedChart();
+    chart->SetMarks(marks);
+    const std::vector<PlacedMarkLabel> labels = chart->MarkLabels();
+    QCOMPARE(labels.size(), std::size_t(6));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QCOMPARE(labels[i].Text, names[int(i)]);
+        QVERIFY(chart->Layout().Plot.contains(labels[i].Box));
+        for (const PlacedMarkLabel& other : labels)
+            QVERIFY2(DistanceTo(labels[i].Box, other.Ring) >= RingReach, qPrintable(labels[i].Text + " over a ring"));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].Box.intersects(labels[j].Box), qPrintable(labels[i].Text + " over " + labels[j].Text));
+    }
 }
 
 void ChartMarksTest::noteSitsInItsCorner_data()

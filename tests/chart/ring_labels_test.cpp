@@ -146,8 +146,8 @@ TEST_P(RingLabelLayout, BesideItsRingAndClearOfTheRest)
         EXPECT_EQ(box.size(), ring.Size);
         EXPECT_EQ(box.topLeft(), QPointF(std::round(box.left()), std::round(box.top())));
         EXPECT_TRUE(c.PlotArea.contains(box));
-        // Near its ring: at most one label's height further out than right beside it.
-        EXPECT_LE(DistanceTo(box, ring.Centre), Reach + kRingLabelGap + ring.Size.height() + 1);
+        // Near its ring: at most two labels' heights further out than right beside it.
+        EXPECT_LE(DistanceTo(box, ring.Centre), Reach + kRingLabelGap + 2 * ring.Size.height() + 1);
         for (const Ring& other : c.Rings) {
             EXPECT_GE(DistanceTo(box, other.Centre), Reach);
             // Never read as another ring's label.

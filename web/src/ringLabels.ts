@@ -51,8 +51,9 @@ const SIDES: [number, number][] = [
   [0, -1],
   [0, 1],
 ];
-// Right beside the ring, then one label's height further out.
-const DISTANCES = 2;
+// Right beside the ring, then one and two labels' heights further out for
+// crowded rings.
+const DISTANCES = 3;
 
 function boxAt([sx, sy]: [number, number], r: RingLabelRequest, distance: number): Box {
   const along = sx !== 0 && sy !== 0 ? distance / Math.SQRT2 : distance;

@@ -366,7 +366,7 @@ describe("chart", () => {
       assert.deepEqual(byHeight, byValue, when);
       labels.forEach((label, i) => {
         const own = distance(label, ringOf[i]);
-        assert.ok(own <= 6 + 2 + 13 + 2, `${label.text} beside its ring (${own} px), ${when}`);
+        assert.ok(own <= 6 + 2 + 2 * 13 + 2, `${label.text} beside its ring (${own} px), ${when}`);
         for (const ring of rings) assert.ok(distance(label, ring) >= 5, `${label.text} over a ring, ${when}`);
         const [width, height] = size;
         assert.ok(label.x >= 0 && label.y >= 0 && label.x + label.width <= width && label.y + label.height <= height);
@@ -400,7 +400,7 @@ describe("chart", () => {
     const under = await drawn();
     assert.ok(Math.hypot(under.rings[2][0] - to[0], under.rings[2][1] - to[1]) <= 1, JSON.stringify(under));
     const phi2 = under.labels.find((l) => l.text === "Φ2");
-    assert.ok(phi2 && distance(phi2, under.rings[2]) <= 6 + 2 + 13 + 2, JSON.stringify(under));
+    assert.ok(phi2 && distance(phi2, under.rings[2]) <= 6 + 2 + 2 * 13 + 2, JSON.stringify(under));
     for (const label of under.labels) assert.ok(apart(label, under.note), `${label.text} under the results box, panned`);
 
     // A branch not shown has neither ring nor label.
