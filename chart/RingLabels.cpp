@@ -105,9 +105,11 @@ bool Finite(const QLineF& line)
 
 // Lower is better, compared in this order: what the label covers, whether
 // another ring lies nearer to it than its own (so that it would be read as
-// that ring's), how many lines run through it, and the place's rank (how
-// far out, then which side).
+// that ring's), how many lines run through it, with each step out counting
+// as two more (a label far from its ring reads worse than one over a line),
+// and the place's rank (how far out, then which side).
 using Cost = std::tuple<double, bool, int, int>;
+constexpr int kStepOutCost = 2;
 
 }  // namespace
 
@@ -136,9 +138,9 @@ std::vector<std::optional<QRectF>> PlaceRingLabels(const std::vector<RingLabelRe
         std::optional<Cost> best;
         std::optional<QRectF> bestBox;
         for (std::size_t c = 0; c < kDistances * kSides.size(); ++c) {
-            const double step = static_cast<double>(c / kSides.size());
-            const QRectF box =
-                BoxAt(kSides[c % kSides.size()], centre, request.Size, nearest + step * request.Size.height());
+            const int step = static_cast<int>(c / kSides.size());
+            const QRectF box = BoxAt(kSides[c % kSides.size()], centre, request.Size,
+                                     nearest + static_cast<double>(step) * request.Size.height());
             if (!scene.Plot.contains(box))
                 continue;
             double covered = 0;
@@ -161,7 +163,7 @@ std::vector<std::optional<QRectF>> PlaceRingLabels(const std::vector<RingLabelRe
                 covered += OverlapArea(box, keepout);
             const int crossings = static_cast<int>(
                 std::count_if(lines.begin(), lines.end(), [&](const QLineF& line) { return Crosses(line, box); }));
-            const Cost cost{covered, nearerToAnother, crossings, static_cast<int>(c)};
+            const Cost cost{covered, nearerToAnother, crossings + kStepOutCost * step, static_cast<int>(c)};
             if (!best || cost < *best) {
                 best = cost;
                 bestBox = box;

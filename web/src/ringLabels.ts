@@ -119,7 +119,10 @@ function crosses(s: Segment, b: Box): boolean {
 
 // Lower is better, compared in this order: what the label covers, whether
 // another ring lies nearer to it than its own (so that it would be read as
-// that ring's), how many lines run through it, and the place's rank.
+// that ring's), how many lines run through it, with each step out counting
+// as two more (a label far from its ring reads worse than one over a line),
+// and the place's rank.
+const STEP_OUT_COST = 2;
 function better(a: number[], b: number[]): boolean {
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return a[i]! < b[i]!;
   return false;
@@ -165,7 +168,7 @@ export function placeRingLabels(requests: RingLabelRequest[], scene: RingLabelSc
       for (const label of placed) if (label) covered += overlap(box, grown(label, RING_LABEL_GAP));
       for (const keepout of scene.keepouts) covered += overlap(box, keepout);
       const crossings = lines.filter((s) => crosses(s, box)).length;
-      const cost = [covered, nearerToAnother ? 1 : 0, crossings, c];
+      const cost = [covered, nearerToAnother ? 1 : 0, crossings + STEP_OUT_COST * step, c];
       if (!best || better(cost, best)) {
         best = cost;
         bestBox = box;
