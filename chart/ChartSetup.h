@@ -28,6 +28,9 @@ class CompletedBuild;
 std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
                                            const std::array<bool, 3>& shownBranches);
 
+// The corner of the results box, and of a note that stands in its place.
+inline constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
+
 // The results box in the plot's corner: the operating point's summary lines.
 ChartNote OperatingPointNote(const magcirc::OperatingPointSolution& solution, char decimalSeparator);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // magcirc-solve: the operating point of the circuit for scripts and teachers,
 // without windows or a display.
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -9,12 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/solve_command.h"
 #include "cli/solve_pictures.h"
 #include "cli/solve_report.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "core/operating_point.h"
+#include "core/variants.h"
+#include "core/worked_solution.h"
+#include "export/VariantFiles.h"
+#include "io/marks_csv.h"
+#include "io/whole_file.h"
 
 namespace {
 
@@ -30,42 +37,6 @@ void Print(const QByteArray& bytes, std::FILE* stream)
     std::fflush(stream);
 }
 
-// How far a build got: the abscissa line is drawn once all branch points
-// are computed. Everything else the build hands on comes with its result.
-class AbscissaWatch final : public BuildSink {
-public:
-    bool Reached = false;
-
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries series, double, double) override
-    {
-        Reached = Reached || series == CharacteristicsSeries::AbscissaLine;
-    }
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
-// The numbers were checked when the command line was read, so the build
-// can fail only by overflow; which options fed it shows from how far it got.
-CompletedBuild Build(const SolveCommand& command)
-{
-    BranchCharacteristics branches;
-    AbscissaWatch watch;
-    try {
-        return BuildCircuit(command.curve, branches, command.request, '.', watch);
-    } catch (const Error& error) {
-        if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
-            throw Error(std::string("расчёт не выполнен: ") + error.what());
-        }
-        if (watch.Reached) {
-            throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
-        }
-        throw Error(
-            "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
-            "за пределы чисел двойной точности");
-    }
-}
-
 // The offscreen platform's notes (a missing runtime folder, say) mean
 // nothing to a script reading stderr, which holds the tool's own messages.
 void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -78,12 +49,56 @@ bool AsksForPictures(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        for (const std::string_view option : {"--chart", "-chart", "--report", "-report"}) {
+        for (const std::string_view option : {"--chart", "-chart", "--report", "-report", "--out", "-out"}) {
             if (argument == option || argument.starts_with(std::string(option) + "="))
                 return true;
         }
     }
     return false;
+}
+
+// The whole of a file, or of standard input for "-"; throws Error naming
+// the option and the file.
+QByteArray ReadInput(const QString& option, const QString& path)
+{
+    QFile file;
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw Error("параметр --" + option.toStdString() + ": файл «" + ShownPath(path) + "» не удаётся прочитать");
+    return file.readAll();
+}
+
+int RunBatchCommand(const SolveCommand& command)
+{
+    const BatchResult result = RunBatch(ReadInput(QStringLiteral("batch"), command.batchPath), command.batchFormat);
+    Print(result.Output, stdout);
+    return result.BadLines > 0 ? kUsageStatus : 0;
+}
+
+int RunVariantsCommand(const SolveCommand& command)
+{
+    const VariantTemplate variantTemplate =
+        command.templatePath.isEmpty() ? BuiltInVariantTemplate() : ReadVariantTemplate(command.templatePath);
+    const std::vector<Variant> variants = GenerateVariants(variantTemplate, command.variantCount, command.seed);
+    WriteVariantFiles(command.outDir, MakeVariantFiles(variants, variantTemplate, command.seed));
+    return 0;
+}
+
+int RunMarkCommand(const SolveCommand& command)
+{
+    const std::map<int, Figures> keys = ReadVariantKeys(command.variantsDir);
+    const QByteArray text = ReadInput(QStringLiteral("mark"), command.markPath);
+    std::vector<StudentAnswer> answers;
+    try {
+        answers = ReadStudentAnswers(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    } catch (const Error& error) {
+        throw Error("параметр --mark: " + ShownPath(command.markPath) + ", " + error.what());
+    }
+    const std::vector<StudentMarks> marks = MarkAnswers(answers, keys, command.tolerance);
+    Print(MarksCsv(marks), stdout);
+    Print(QByteArray::fromStdString(MarksSummary(marks, command.tolerance)), stderr);
+    return 0;
 }
 
 int Run(const QStringList& arguments)
@@ -96,14 +111,22 @@ int Run(const QStringList& arguments)
     case Action::Version:
         Print(VersionText().toUtf8(), stdout);
         return 0;
+    case Action::Batch:
+        return RunBatchCommand(command);
+    case Action::Variants:
+        return RunVariantsCommand(command);
+    case Action::Mark:
+        return RunMarkCommand(command);
     case Action::Solve:
         break;
     }
 
     CheckOutputFiles(command);
-    const CompletedBuild build = Build(command);
+    const CompletedBuild build = BuildCommand(command);
     const OperatingPointSolution& solution = build.OperatingPoints();
-    const QByteArray report = command.json ? JsonReport(solution) : TableReport(command, solution).toUtf8();
+    const QByteArray report = command.json       ? JsonReport(solution)
+                              : command.solution ? QByteArray::fromStdString(WorkedSolutionText(build, '.'))
+                                                 : TableReport(command, solution).toUtf8();
     const PictureFiles pictures = MakePictureFiles(command, build);
     std::vector<OutputFile> outputs;
     if (!command.seriesPath.isEmpty())

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -50,6 +51,17 @@ const QString kSizeOption = QStringLiteral("size");
 const QString kReportOption = QStringLiteral("report");
 // Larger pictures would take more memory than a chart is worth.
 constexpr int kMaxChartSide = 10000;
+const QString kSolutionOption = QStringLiteral("solution");
+const QString kBatchOption = QStringLiteral("batch");
+const QString kBatchFormatOption = QStringLiteral("batch-format");
+const QString kVariantsOption = QStringLiteral("variants");
+const QString kSeedOption = QStringLiteral("seed");
+const QString kTemplateOption = QStringLiteral("template");
+const QString kOutOption = QStringLiteral("out");
+const QString kMarkOption = QStringLiteral("mark");
+const QString kToleranceOption = QStringLiteral("tolerance");
+// A class rarely has more students than this; more variants are a mistake.
+constexpr int kMaxVariants = 1000;
 const QString kHelpOption = QStringLiteral("help");
 const QString kVersionOption = QStringLiteral("version");
 
@@ -173,6 +185,9 @@ void UseSteel(const QString& key, SolveCommand& command)
     }
     command.curve = SteelMagnetizationCurve(*steel);
     command.curveName = QString::fromUtf8(steel->DisplayName.data(), steel->DisplayName.size());
+    // The default curve is no steel of its own: the report does not name it.
+    if (steel->Key != SteelCurves().front().Key)
+        command.steelName = command.curveName;
 }
 
 // Lines of at most 78 characters, broken at blanks.
@@ -207,6 +222,22 @@ void ReadChartSize(const QString& text, SolveCommand& command)
     command.chartHeight = height;
 }
 
+// The texts of the options left out, written once: a batch asks for them
+// on every line.
+const CircuitFieldTexts& DefaultFieldTexts()
+{
+    static const CircuitFieldTexts texts = [] {
+        CircuitFieldTexts fields;
+        for (const NumericOption& option : kNumericOptions) {
+            const QStringList values = Joined(kDefaultCircuitParameters.*option.defaults).split(QLatin1Char(','));
+            for (int k = 0; k < kBranchCount; ++k)
+                (fields.*option.texts)[k] = values[k].toStdString();
+        }
+        return fields;
+    }();
+    return texts;
+}
+
 // The option an argument names, without its dashes and any "=value";
 // empty for an argument that names none. Single-dash words are options too.
 QString OptionName(const QString& argument)
@@ -227,12 +258,14 @@ struct Parser {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const NumericOption& option : kNumericOptions)
             AddValue(QString::fromLatin1(option.name));
-        for (const QString& name :
-             {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption, kSizeOption, kReportOption})
+        for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption,
+                                    kSizeOption, kReportOption, kBatchOption, kBatchFormatOption, kVariantsOption,
+                                    kSeedOption, kTemplateOption, kOutOption, kMarkOption, kToleranceOption})
             AddValue(name);
         AddFlag({kJsonOption});
         AddFlag({QStringLiteral("h"), kHelpOption});
         AddFlag({QStringLiteral("v"), kVersionOption});
+        AddFlag({kSolutionOption});
     }
 
     void AddValue(const QString& name)
@@ -318,55 +351,113 @@ QString FileName(const QCommandLineParser& parser, const QString& option)
     return name;
 }
 
-}  // namespace
+// The options each of the teacher's modes takes besides its own.
+struct Mode {
+    Action action;
+    QString option;
+    QStringList others;
+};
 
-SolveCommand ParseSolveCommand(const QStringList& arguments)
+// --batch, --variants or --mark, each with the options that belong to it
+// and no other; false when none of them is given.
+bool ReadMode(const QCommandLineParser& parser, SolveCommand& command)
 {
-    Parser p;
-    p.RefuseMissingValues(arguments);
-    if (!p.parser.parse(arguments))
-        p.FailParse(arguments);
-    QCommandLineParser& parser = p.parser;
-    if (!parser.positionalArguments().isEmpty()) {
-        Fail(QStringLiteral("лишний аргумент ") + Quoted(parser.positionalArguments().first()) +
-             QStringLiteral("; значение пишется после имени параметра, например --gap 0,0,0.1"));
-    }
-    p.RefuseRepeated();
-
-    // Every option is checked before any is acted on, --help and --version
-    // included: a mistyped line never passes for a good one.
-    SolveCommand command;
-    for (const NumericOption& option : kNumericOptions) {
-        const QString name = QString::fromLatin1(option.name);
-        QStringList texts;
-        if (parser.isSet(name)) {
-            texts = BranchValues(name, parser.value(name));
-            for (const QString& text : texts)
-                CheckNumber(name, text);
-        } else {
-            texts = Joined(kDefaultCircuitParameters.*option.defaults).split(QLatin1Char(','));
+    const bool marking = parser.isSet(kMarkOption);
+    const std::array<Mode, 3> modes{{
+        {Action::Batch, kBatchOption, {kBatchFormatOption}},
+        {Action::Mark, kMarkOption, {kVariantsOption, kToleranceOption}},
+        {Action::Variants, kVariantsOption, {kSeedOption, kTemplateOption, kOutOption}},
+    }};
+    const auto chosen = std::find_if(modes.begin(), modes.end(), [&](const Mode& mode) {
+        return parser.isSet(mode.option) && (mode.action != Action::Variants || !marking);
+    });
+    if (chosen == modes.end()) {
+        for (const Mode& mode : modes) {
+            for (const QString& other : mode.others) {
+                if (parser.isSet(other))
+                    FailOption(other, QStringLiteral("задаётся только вместе с ") + Dashed(mode.option));
+            }
         }
-        for (int k = 0; k < kBranchCount; ++k)
-            (command.request.fields.*option.texts)[k] = texts[k].toStdString();
+        return false;
     }
+    for (const QString& name : parser.optionNames()) {
+        const bool asksForHelp =
+            name == QLatin1String("h") || name == kHelpOption || name == QLatin1String("v") || name == kVersionOption;
+        if (name != chosen->option && !chosen->others.contains(name) && !asksForHelp) {
+            FailOption(chosen->option, QStringLiteral("не сочетается с ") + Dashed(name));
+        }
+    }
+    command.action = chosen->action;
+    switch (chosen->action) {
+    case Action::Batch: {
+        command.batchPath = FileName(parser, kBatchOption);
+        const QString format = parser.isSet(kBatchFormatOption) ? parser.value(kBatchFormatOption) : QString();
+        if (format == QLatin1String("csv")) {
+            command.batchFormat = BatchFormat::Csv;
+        } else if (!format.isEmpty() && format != QLatin1String("json")) {
+            FailOption(kBatchFormatOption, Quoted(format) + QStringLiteral(" — допустимы json (по умолчанию) и csv"));
+        }
+        break;
+    }
+    case Action::Mark: {
+        command.markPath = FileName(parser, kMarkOption);
+        if (!parser.isSet(kVariantsOption))
+            FailOption(kMarkOption, QStringLiteral("укажите папку вариантов: --variants ПАПКА"));
+        command.variantsDir = FileName(parser, kVariantsOption);
+        if (parser.isSet(kToleranceOption)) {
+            QString text = parser.value(kToleranceOption).trimmed();
+            if (text.endsWith(QLatin1Char('%')))
+                text.chop(1);
+            double percent = -1;
+            try {
+                percent = ParseFloat(text.toStdString(), text.contains(QLatin1Char(',')) ? ',' : kDecimalPoint);
+            } catch (const Error&) {
+            }
+            if (!(percent >= 0 && percent <= 100)) {
+                FailOption(kToleranceOption, Quoted(parser.value(kToleranceOption)) +
+                                                 QStringLiteral(" — допуск задаётся в процентах, от 0 до 100, "
+                                                                "например 2"));
+            }
+            command.tolerance = percent / 100;
+        }
+        break;
+    }
+    case Action::Variants: {
+        bool whole = false;
+        command.variantCount = parser.value(kVariantsOption).trimmed().toInt(&whole);
+        if (!whole || command.variantCount < 1 || command.variantCount > kMaxVariants) {
+            FailOption(kVariantsOption,
+                       Quoted(parser.value(kVariantsOption)) +
+                           QStringLiteral(" — число вариантов пишется целым, от 1 до %1").arg(kMaxVariants));
+        }
+        if (parser.isSet(kSeedOption)) {
+            bool seeded = false;
+            command.seed = parser.value(kSeedOption).trimmed().toULongLong(&seeded);
+            if (!seeded) {
+                FailOption(kSeedOption, Quoted(parser.value(kSeedOption)) +
+                                            QStringLiteral(" — начальное число пишется целым неотрицательным"));
+            }
+        }
+        if (parser.isSet(kTemplateOption))
+            command.templatePath = FileName(parser, kTemplateOption);
+        if (!parser.isSet(kOutOption))
+            FailOption(kVariantsOption, QStringLiteral("укажите папку для файлов: --out ПАПКА"));
+        command.outDir = FileName(parser, kOutOption);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
 
-    command.request.directionIndex = kDefaultDirectionIndex;
-    if (parser.isSet(kDirectionOption)) {
-        const QStringList texts = BranchValues(kDirectionOption, parser.value(kDirectionOption));
-        for (int k = 0; k < kBranchCount; ++k)
-            command.request.directionIndex[k] = DirectionIndex(texts[k]);
-    }
-
-    if (parser.isSet(kCurveOption) && parser.isSet(kSteelOption)) {
-        Fail(QStringLiteral("параметры --curve и --steel исключают друг друга: укажите один из них"));
-    }
-    if (parser.isSet(kCurveOption)) {
-        ReadCurveFile(FileName(parser, kCurveOption), command);
-    } else {
-        UseSteel(parser.isSet(kSteelOption) ? parser.value(kSteelOption) : QStringLiteral("default"), command);
-    }
-
+// The outputs of a single circuit, each checked as it is read.
+void ReadOutputOptions(const QCommandLineParser& parser, SolveCommand& command)
+{
     command.json = parser.isSet(kJsonOption);
+    command.solution = parser.isSet(kSolutionOption);
+    if (command.json && command.solution)
+        Fail(QStringLiteral("параметры --json и --solution исключают друг друга: укажите один из них"));
     if (parser.isSet(kSeriesOption))
         command.seriesPath = FileName(parser, kSeriesOption);
     if (parser.isSet(kChartOption)) {
@@ -387,6 +478,89 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
         if (QFileInfo(command.reportPath).suffix().toLower() != QLatin1String("pdf")) {
             FailOption(kReportOption, Quoted(command.reportPath) + QStringLiteral(" — отчёт пишется в файл .pdf"));
         }
+    }
+}
+
+}  // namespace
+
+QStringList CircuitOptionNames()
+{
+    QStringList names;
+    for (const NumericOption& option : kNumericOptions)
+        names << QString::fromLatin1(option.name);
+    return names << kDirectionOption << kSteelOption << kCurveOption;
+}
+
+void ReadCircuitOptions(const OptionValue& value, SolveCommand& command)
+{
+    // Named once: a batch reads the options of every line.
+    static const std::array<QString, kNumericOptions.size()> names = [] {
+        std::array<QString, kNumericOptions.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromLatin1(kNumericOptions[i].name);
+        return texts;
+    }();
+    for (std::size_t i = 0; i < kNumericOptions.size(); ++i) {
+        const NumericOption& option = kNumericOptions[i];
+        const QString& name = names[i];
+        const std::optional<QString> given = value(name);
+        for (int k = 0; k < kBranchCount; ++k)
+            (command.request.fields.*option.texts)[k] = (DefaultFieldTexts().*option.texts)[k];
+        if (given) {
+            const QStringList texts = BranchValues(name, *given);
+            for (const QString& text : texts)
+                CheckNumber(name, text);
+            for (int k = 0; k < kBranchCount; ++k)
+                (command.request.fields.*option.texts)[k] = texts[k].toStdString();
+        }
+    }
+
+    command.request.directionIndex = kDefaultDirectionIndex;
+    if (const std::optional<QString> given = value(kDirectionOption)) {
+        const QStringList texts = BranchValues(kDirectionOption, *given);
+        for (int k = 0; k < kBranchCount; ++k)
+            command.request.directionIndex[k] = DirectionIndex(texts[k]);
+    }
+
+    const std::optional<QString> curve = value(kCurveOption);
+    const std::optional<QString> steel = value(kSteelOption);
+    if (curve && curve->isEmpty())
+        FailOption(kCurveOption, QStringLiteral("не указано имя файла"));
+    if (curve && steel) {
+        Fail(QStringLiteral("параметры --curve и --steel исключают друг друга: укажите один из них"));
+    }
+    if (curve) {
+        ReadCurveFile(*curve, command);
+    } else {
+        UseSteel(steel ? *steel : QStringLiteral("default"), command);
+    }
+}
+
+SolveCommand ParseSolveCommand(const QStringList& arguments)
+{
+    Parser p;
+    p.RefuseMissingValues(arguments);
+    if (!p.parser.parse(arguments))
+        p.FailParse(arguments);
+    QCommandLineParser& parser = p.parser;
+    if (!parser.positionalArguments().isEmpty()) {
+        Fail(QStringLiteral("лишний аргумент ") + Quoted(parser.positionalArguments().first()) +
+             QStringLiteral("; значение пишется после имени параметра, например --gap 0,0,0.1"));
+    }
+    p.RefuseRepeated();
+
+    // Every option is checked before any is acted on, --help and --version
+    // included: a mistyped line never passes for a good one.
+    SolveCommand command;
+    if (!ReadMode(parser, command)) {
+        ReadCircuitOptions(
+            [&parser](const QString& name) -> std::optional<QString> {
+                if (!parser.isSet(name))
+                    return std::nullopt;
+                return parser.value(name);
+            },
+            command);
+        ReadOutputOptions(parser, command);
     }
 
     if (parser.isSet(kHelpOption))
@@ -430,14 +604,33 @@ QString HelpText()
     line(QStringLiteral("--chart ФАЙЛ"), QStringLiteral("записать график характеристик в файл PNG, SVG или PDF "
                                                         "(по расширению)"));
     line(QStringLiteral("--size ШxВ"), QStringLiteral("размер графика в точках"), QStringLiteral("688x453"));
-    line(QStringLiteral("--report ФАЙЛ.pdf"), QStringLiteral("записать отчёт на одной странице A4"));
+    line(QStringLiteral("--report ФАЙЛ.pdf"), QStringLiteral("записать отчёт: сводка и решение на двух страницах A4"));
+    line(QStringLiteral("--solution"), QStringLiteral("вывести решение методом двух узлов вместо таблицы"));
+    text += QStringLiteral("\nДля преподавателя:\n");
+    line(QStringLiteral("--batch ФАЙЛ|-"), QStringLiteral("решить много цепей: по строке JSON на цепь, ключи — имена "
+                                                          "параметров цепи (gap, length, area, mmf, dir, weights, "
+                                                          "steel, curve); вывод — по строке JSON на цепь"));
+    line(QStringLiteral("--batch-format csv"), QStringLiteral("файл цепей — CSV с заголовком из тех же имён"));
+    line(QStringLiteral("--variants N"), QStringLiteral("составить N вариантов задания в папку --out: tasks.pdf, "
+                                                        "key.pdf, variants.csv, variants.json"));
+    line(QStringLiteral("--seed S"), QStringLiteral("начальное число: при том же S и шаблоне — те же файлы"),
+         QStringLiteral("1"));
+    line(QStringLiteral("--template ФАЙЛ.json"), QStringLiteral("шаблон вариантов: диапазоны величин по ветвям, "
+                                                                "стали и направления"));
+    line(QStringLiteral("--out ПАПКА"), QStringLiteral("папка для файлов вариантов"));
+    line(QStringLiteral("--mark ОТВЕТЫ.csv"), QStringLiteral("проверить ответы студентов (имя, вариант, Um, Φ1, Φ2, "
+                                                             "Φ3) по папке --variants ПАПКА; итог по ответам — CSV "
+                                                             "в стандартный вывод, сводка — в stderr"));
+    line(QStringLiteral("--tolerance П"), QStringLiteral("допустимое относительное отклонение, %"),
+         QStringLiteral("2"));
     line(QStringLiteral("-h, --help"), QStringLiteral("показать эту справку"));
     line(QStringLiteral("-v, --version"), QStringLiteral("показать версию программы"));
     text += QLatin1Char('\n') + Wrapped(QString::fromUtf8(kSteelCurvesSource.data(), kSteelCurvesSource.size()));
     text += QStringLiteral(
         "\n"
         "Код завершения: 0 — расчёт выполнен (в том числе когда рабочей точки нет),\n"
-        "2 — ошибка в параметрах; тогда ничего не выводится и не записывается.\n");
+        "2 — ошибка в параметрах; тогда ничего не выводится и не записывается;\n"
+        "в режиме --batch 2 — если хотя бы одна строка ошибочна (остальные решены).\n");
     return text;
 }
 

@@ -5,12 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include "core/build.h"
 #include "core/magnetization_curve.h"
 
 namespace magcirc::solve {
 
-enum class Action { Solve, Help, Version };
+enum class Action { Solve, Batch, Variants, Mark, Help, Version };
+
+enum class BatchFormat { JsonLines, Csv };
 
 struct SolveCommand {
     Action action = Action::Solve;
@@ -18,14 +24,40 @@ struct SolveCommand {
     // circuit the program starts with.
     BuildRequest request;
     MagnetizationCurve curve;
+    QString steelName;  // the built-in steel the curve is, for the report; else empty
     QString curveName;  // for the report: a steel's name or the file's path
     bool json = false;
     QString seriesPath;    // empty: no series file
     QString chartPath;     // empty: no chart picture; else ends in .png, .svg or .pdf
     int chartWidth = 688;  // the chart window's chart
     int chartHeight = 453;
-    QString reportPath;  // empty: no report
+    QString reportPath;     // empty: no report
+    bool solution = false;  // the worked solution instead of the table
+
+    QString batchPath;  // "-": standard input
+    BatchFormat batchFormat = BatchFormat::JsonLines;
+
+    int variantCount = 0;
+    std::uint64_t seed = 1;
+    QString templatePath;  // empty: the built-in template
+    QString outDir;
+
+    QString markPath;     // the students' answers
+    QString variantsDir;  // the variants they answer
+    double tolerance = 0.02;
 };
+
+// The text given for a circuit option (long name without dashes), if any.
+using OptionValue = std::function<std::optional<QString>(const QString& name)>;
+
+// The names of the options that describe one circuit and its curve, as a
+// batch line names them too.
+QStringList CircuitOptionNames();
+
+// The circuit and curve options into `command`, each checked as on the
+// command line; a left-out option keeps the circuit the program starts with.
+// Throws Error with the same Russian line the command line would give.
+void ReadCircuitOptions(const OptionValue& value, SolveCommand& command);
 
 // The arguments as the program received them, the program's name first.
 // Throws Error with one Russian line that names the option at fault.

@@ -45,7 +45,7 @@ PictureFiles MakePictureFiles(const SolveCommand& command, const CompletedBuild&
                                    CharacteristicsChartTitle());
     }
     if (!command.reportPath.isEmpty())
-        files.Report = ReportPdf(build, QDate::currentDate(), chart.Painted(), QString());
+        files.Report = ReportPdf(build, QDate::currentDate(), chart.Painted(), command.steelName);
     return files;
 }
 

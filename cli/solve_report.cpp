@@ -4,9 +4,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -68,7 +73,64 @@ QJsonArray BranchArray(const OperatingPoint& point, double BranchState::*member)
     return values;
 }
 
+// How far a build got: the abscissa line is drawn once all branch points
+// are computed. Everything else the build hands on comes with its result.
+class AbscissaWatch final : public BuildSink {
+public:
+    bool Reached = false;
+
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries series, double, double) override
+    {
+        Reached = Reached || series == CharacteristicsSeries::AbscissaLine;
+    }
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
+// JsonNumber's text into `buffer`, its length returned: a whole double that
+// a JSON value holds as an integer is written as one, any other as the
+// shortest text that reads back, in the shorter of the plain and the
+// exponent forms, as QJsonDocument writes it.
+std::size_t JsonNumberText(double value, std::array<char, 32>& buffer)
+{
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    if (std::trunc(value) == value && std::abs(value) <= kExactIntegers) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value));
+        return static_cast<std::size_t>(end.ptr - buffer.data());
+    }
+    // Beyond 2^53 the plain form differs (Qt pads the shortest digits with
+    // zeros where the library writes every digit); so rare a case takes Qt's
+    // own path.
+    if (std::abs(value) > kExactIntegers || !std::isfinite(value)) {
+        const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return static_cast<std::size_t>(text.size());
+    }
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return static_cast<std::size_t>(end.ptr - buffer.data());
+}
+
 }  // namespace
+
+CompletedBuild BuildCommand(const SolveCommand& command)
+{
+    BranchCharacteristics branches;
+    AbscissaWatch watch;
+    try {
+        return BuildCircuit(command.curve, branches, command.request, '.', watch);
+    } catch (const Error& error) {
+        if (std::string_view(error.what()) != messages::FloatingPointOverflow.Text) {
+            throw Error(std::string("расчёт не выполнен: ") + error.what());
+        }
+        if (watch.Reached) {
+            throw Error("параметр --weights: взвешенная сумма потоков вышла за пределы чисел двойной точности");
+        }
+        throw Error(
+            "параметры --gap, --length, --mmf, --area: магнитное напряжение или поток ветви вышли "
+            "за пределы чисел двойной точности");
+    }
+}
 
 SeriesPoints ChartOrder(const SeriesPoints& added)
 {
@@ -127,6 +189,63 @@ QByteArray JsonReport(const OperatingPointSolution& solution)
         {QStringLiteral("range"), QJsonArray{solution.RangeFrom, solution.RangeTo}},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray JsonNumber(double value)
+{
+    std::array<char, 32> buffer;
+    return QByteArray(buffer.data(), static_cast<qsizetype>(JsonNumberText(value, buffer)));
+}
+
+void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line)
+{
+    std::array<char, 32> buffer;
+    const auto number = [&](double value) { out.append(buffer.data(), JsonNumberText(value, buffer)); };
+    const auto pair = [&](double a, double b) {
+        out += '[';
+        number(a);
+        out += ',';
+        number(b);
+        out += ']';
+    };
+    const auto branches = [&](const OperatingPoint& point, double BranchState::*member) {
+        out += '[';
+        number(point.Branch[0].*member);
+        out += ',';
+        number(point.Branch[1].*member);
+        out += ',';
+        number(point.Branch[2].*member);
+        out += ']';
+    };
+    // The keys in the order QJsonDocument writes them: sorted.
+    out += "{\"line\":";
+    number(line);
+    out += ",\"operating_points\":[";
+    for (std::size_t r = 0; r < solution.Points.size(); ++r) {
+        const OperatingPoint& point = solution.Points[r];
+        out += r == 0 ? "{\"B\":" : ",{\"B\":";
+        branches(point, &BranchState::B);
+        out += ",\"H\":";
+        branches(point, &BranchState::H);
+        out += ",\"Um\":";
+        number(point.Um);
+        out += ",\"flux\":";
+        branches(point, &BranchState::Flux);
+        out += ",\"flux_wb\":";
+        branches(point, &BranchState::FluxWb);
+        out += ",\"residual\":";
+        number(point.Residual);
+        out += '}';
+    }
+    out += "],\"range\":";
+    pair(solution.RangeFrom, solution.RangeTo);
+    out += ",\"zero_intervals\":[";
+    for (std::size_t z = 0; z < solution.ZeroIntervals.size(); ++z) {
+        if (z > 0)
+            out += ',';
+        pair(solution.ZeroIntervals[z].From, solution.ZeroIntervals[z].To);
+    }
+    out += "]}\n";
 }
 
 QByteArray SeriesCsv(const CompletedBuild& build)

@@ -11,6 +11,11 @@
 
 namespace magcirc::solve {
 
+// The build of the command's circuit. The numbers were checked when the
+// options were read, so it can fail only by overflow; throws Error naming
+// the options at fault.
+CompletedBuild BuildCommand(const SolveCommand& command);
+
 // A series of the build in the order the chart holds it: ascending Um,
 // equal Um in the order the build added them.
 SeriesPoints ChartOrder(const SeriesPoints& added);
@@ -21,6 +26,13 @@ QString TableReport(const SolveCommand& command, const OperatingPointSolution& s
 //  "zero_intervals":[[a,b],…],"range":[a,b]}, numbers in the shortest form
 // that reads back exactly.
 QByteArray JsonReport(const OperatingPointSolution& solution);
+
+// A number as QJsonDocument writes it.
+QByteArray JsonNumber(double value);
+
+// JsonReport's line with "line" added, written directly: a batch writes one
+// per circuit, and building the document would cost more than the solving.
+void AppendJsonRecord(QByteArray& out, const OperatingPointSolution& solution, int line);
 
 // "series,Um,flux", then one row per point of series 1..6, through the
 // program's one CSV writer.

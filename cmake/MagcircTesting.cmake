@@ -9,7 +9,9 @@ function(magcirc_add_widget_test target)
       set(numeric en_US.UTF-8)
     endif()
     add_test(NAME ${target}.${variant} COMMAND ${target})
+    # Settings of their own: a choice the program remembers (the live
+    # rebuilding, say) in the user's configuration must not change a test.
     set_tests_properties(${target}.${variant} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=;LC_NUMERIC=${numeric};MAGCIRC_TEST_DECIMAL=${variant}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=;LC_NUMERIC=${numeric};MAGCIRC_TEST_DECIMAL=${variant};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-settings/${target}.${variant}")
   endforeach()
 endfunction()

@@ -66,6 +66,15 @@ public:
     virtual void ShowChart() = 0;
 };
 
+// For a build whose results alone are wanted: it ignores every effect.
+class IgnoringBuildSink final : public BuildSink {
+public:
+    void ClearSeries(CharacteristicsSeries) override {}
+    void AddPoint(CharacteristicsSeries, double, double) override {}
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
 // What a build hands on besides the branch tables: the six series as the
 // sink saw them (an undrawn series stays empty) and the two extents the
 // axis lines reach beyond.

@@ -203,7 +203,7 @@ public:
     OperatingPointSolution Solve()
     {
         OperatingPointSolution solution;
-        const std::vector<double> knots = TableVoltages();
+        const std::vector<double> knots = TableVoltages(build_);
         if (knots.empty())
             return solution;
         solution.RangeFrom = knots.front();
@@ -254,24 +254,6 @@ public:
     }
 
 private:
-    // The union of the three Um columns, ascending, without repeats; a zero
-    // of either sign is plain zero.
-    std::vector<double> TableVoltages() const
-    {
-        std::vector<double> knots;
-        for (const Column& u : build_.Branches().BranchUm) {
-            for (int i = 0; i <= build_.LastIndex(); ++i) {
-                // A completed build stores only finite values; the test keeps
-                // the sort well-defined regardless.
-                if (std::isfinite(u[i]))
-                    knots.push_back(u[i] + 0.0);
-            }
-        }
-        std::sort(knots.begin(), knots.end());
-        knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-        return knots;
-    }
-
     BranchValues FluxAt(double um)
     {
         BranchValues flux{};
@@ -342,6 +324,22 @@ private:
 };
 
 }  // namespace
+
+std::vector<double> TableVoltages(const CompletedBuild& build)
+{
+    std::vector<double> knots;
+    for (const Column& u : build.Branches().BranchUm) {
+        for (int i = 0; i <= build.LastIndex(); ++i) {
+            // A completed build stores only finite values; the test keeps
+            // the sort well-defined regardless.
+            if (std::isfinite(u[i]))
+                knots.push_back(u[i] + 0.0);
+        }
+    }
+    std::sort(knots.begin(), knots.end());
+    knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
+    return knots;
+}
 
 OperatingPointSolution SolveOperatingPoint(const CompletedBuild& build)
 {

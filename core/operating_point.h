@@ -112,4 +112,9 @@ CompletedBuild BuildCircuit(const MagnetizationCurve& curve, BranchCharacteristi
 // Pure and deterministic; throws nothing.
 OperatingPointSolution SolveOperatingPoint(const CompletedBuild& build);
 
+// The union of the three tables' Um columns, ascending, without repeats (a
+// zero of either sign is plain zero): the ends of the pieces on which g is
+// linear.
+std::vector<double> TableVoltages(const CompletedBuild& build);
+
 }  // namespace magcirc

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/Report.h"
 
-#include <QBuffer>
 #include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -15,114 +13,15 @@
 #include "core/number_text.h"
 #include "core/operating_point.h"
 #include "core/operating_point_text.h"
+#include "core/worked_solution.h"
 #include "export/ChartExport.h"
+#include "export/ReportPage.h"
 #include "pictures/schematic_catalogue.h"
 #include "pictures/schematic_rule.h"
 
 namespace magcirc {
 
 namespace {
-
-// The page is laid out in screen pixels (96 per inch): A4 is 794 × 1123.
-constexpr int kDpi = 96;
-constexpr qreal kPageWidth = 794;
-constexpr qreal kMargin = 45;
-constexpr qreal kContentWidth = kPageWidth - 2 * kMargin;
-constexpr qreal kRowHeight = 19;
-// The report writes numbers as a Russian text does, with a comma.
-constexpr char kReportSeparator = ',';
-// At most this many curve points per row of the curve table.
-constexpr int kCurvePointsPerRow = 8;
-
-QString Number(double value)
-{
-    return QString::fromStdString(FormatGeneral(value, kReportSeparator));
-}
-
-QFont ReportFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-// A table whose header cells (the first row, the first column, as asked)
-// are bold and shaded; returns its height.
-qreal PaintTable(QPainter& painter, QPointF topLeft, const std::vector<QStringList>& rows,
-                 const std::vector<qreal>& widths, bool headerRow = true, bool headerColumn = false)
-{
-    const QFont plain = ReportFont(11);
-    const QFont bold = ReportFont(11, true);
-    painter.setPen(QPen(Qt::black, 0.6));
-    qreal y = topLeft.y();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        qreal x = topLeft.x();
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const QRectF cell(x, y, widths[c], kRowHeight);
-            const bool header = (headerRow && r == 0) || (headerColumn && c == 0);
-            painter.fillRect(cell, header ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white));
-            painter.drawRect(cell);
-            painter.setFont(header ? bold : plain);
-            const QString text = c < std::size_t(rows[r].size()) ? rows[r][qsizetype(c)] : QString();
-            painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight),
-                             text);
-            x += widths[c];
-        }
-        y += kRowHeight;
-    }
-    return y - topLeft.y();
-}
-
-qreal PaintHeading(QPainter& painter, qreal x, qreal y, const QString& text)
-{
-    painter.setFont(ReportFont(13, true));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x, y, kContentWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
-    return 24;
-}
-
-QString DirectionText(FluxDirection direction)
-{
-    return direction == FluxDirection::Down ? QStringLiteral("вниз") : QStringLiteral("вверх");
-}
-
-std::vector<QStringList> InputRows(const CircuitValue& circuit)
-{
-    const CircuitParameters& p = circuit.Parameters;
-    std::vector<QStringList> rows{{QStringLiteral("Ветвь"), QStringLiteral("δL, мм"), QStringLiteral("L, м"),
-                                   QStringLiteral("S, см²"), QStringLiteral("F, А"), QStringLiteral("Поток"),
-                                   QStringLiteral("K")}};
-    for (int k = 0; k < kBranchCount; ++k) {
-        rows.push_back({QString::number(k + 1), Number(p.GapLength[k]), Number(p.SteelLength[k]),
-                        Number(p.CrossSection[k]), Number(p.Mmf[k]), DirectionText(circuit.Direction[k]),
-                        Number(p.Weight[k])});
-    }
-    return rows;
-}
-
-// The table points of the curve (the origin and the n points above it).
-qreal PaintCurveTable(QPainter& painter, QPointF topLeft, qreal width, const MagnetizationCurve& curve)
-{
-    const int n = curve.CurvePointCount;
-    qreal y = topLeft.y();
-    for (int first = 0; first <= n; first += kCurvePointsPerRow) {
-        const int last = std::min(n, first + kCurvePointsPerRow - 1);
-        QStringList h{QStringLiteral("H, А/м")};
-        QStringList b{QStringLiteral("B, Тл")};
-        for (int k = first; k <= last; ++k) {
-            h << Number(curve.CurveH[std::size_t(n + k)]);
-            b << Number(curve.CurveB[std::size_t(n + k)]);
-        }
-        const qreal headerWidth = 58;
-        std::vector<qreal> widths{headerWidth};
-        widths.resize(std::size_t(kCurvePointsPerRow + 1), (width - headerWidth) / kCurvePointsPerRow);
-        widths.resize(std::size_t(last - first + 2));
-        // Each row is headed by its quantity in the first column.
-        y += PaintTable(painter, QPointF(topLeft.x(), y), {h, b}, widths, false, true) + 6;
-    }
-    return y - topLeft.y();
-}
 
 struct PointSection {
     QString Heading;
@@ -141,17 +40,49 @@ std::vector<PointSection> OperatingPointSections(const OperatingPointSolution& s
         section.Heading = QStringLiteral("Все цифры");
         if (count > 1)
             section.Heading += QStringLiteral(", точка %1 из %2").arg(r + 1).arg(count);
-        section.Heading += QStringLiteral(": Um = ") + Number(point.Um) + QStringLiteral(" А");
+        section.Heading += QStringLiteral(": Um = ") + PageNumber(point.Um) + QStringLiteral(" А");
         section.Rows.push_back({QStringLiteral("Ветвь"), QStringLiteral("Φ, Тл·см²"), QStringLiteral("Φ, Вб"),
                                 QStringLiteral("B, Тл"), QStringLiteral("H, А/м")});
         for (int k = 0; k < kBranchCount; ++k) {
             const BranchState& state = point.Branch[std::size_t(k)];
-            section.Rows.push_back(
-                {QString::number(k + 1), Number(state.Flux), Number(state.FluxWb), Number(state.B), Number(state.H)});
+            section.Rows.push_back({QString::number(k + 1), PageNumber(state.Flux), PageNumber(state.FluxWb),
+                                    PageNumber(state.B), PageNumber(state.H)});
         }
         sections.push_back(section);
     }
     return sections;
+}
+
+// The worked solution's lines, with the page's comma.
+QStringList SolutionLines(const CompletedBuild& build)
+{
+    QStringList lines;
+    for (const std::string& line : WorkedSolutionLines(build, kReportSeparator))
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
+// In a fixed pitch, which keeps the solution's tables in columns; as large
+// as lets the longest line fit the page, up to the summary's size.
+void PaintSolutionPage(QPainter& painter, const QStringList& lines)
+{
+    constexpr int kLargestPixels = 11;
+    constexpr int kSmallestPixels = 6;
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setPixelSize(kLargestPixels);
+    qreal widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, QFontMetricsF(fixed).horizontalAdvance(line));
+    if (widest > kContentWidth)
+        fixed.setPixelSize(std::max(kSmallestPixels, int(kLargestPixels * kContentWidth / widest)));
+    painter.setPen(Qt::black);
+    painter.setFont(fixed);
+    const QFontMetricsF metrics(fixed);
+    qreal y = kMargin;
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(kMargin, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
 }
 
 }  // namespace
@@ -176,36 +107,21 @@ QStringList OperatingPointLines(const CompletedBuild& build)
     return lines;
 }
 
-QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
-                     const QString& steelName)
+namespace {
+
+// The first page: the inputs and the schematic, the curve, the chart and the
+// operating point.
+void PaintSummaryPage(QPainter& painter, const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                      const QString& steelName)
 {
     const std::vector<QStringList> inputs = InputRows(build.Circuit());
     const std::vector<PointSection> sections = OperatingPointSections(build.OperatingPoints());
     const QStringList summary = OperatingPointLines(build);
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(QStringLiteral("Расчёт разветвлённой магнитной цепи"));
-    writer.setCreator(QStringLiteral("magcirc"));
-    writer.setResolution(kDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-
-    QPainter painter(&writer);
     const qreal left = kMargin;
     qreal y = kMargin;
 
-    painter.setFont(ReportFont(20, true));
-    painter.drawText(QRectF(left, y, kContentWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Расчёт разветвлённой магнитной цепи"));
-    painter.setFont(ReportFont(11));
-    painter.drawText(QRectF(left, y, kContentWidth, 28), Qt::AlignRight | Qt::AlignVCenter,
-                     date.toString(QStringLiteral("dd.MM.yyyy")));
-    y += 32;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(QPointF(left, y), QPointF(left + kContentWidth, y));
-    y += 10;
+    y += PaintPageTitle(painter, y, QStringLiteral("Расчёт разветвлённой магнитной цепи"),
+                        date.toString(QStringLiteral("dd.MM.yyyy")));
 
     // Inputs and curve on the left, the schematic on the right.
     const qreal schematicWidth = 300;
@@ -251,8 +167,19 @@ QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const Paint
         if (!section.Rows.empty())
             y += PaintTable(painter, QPointF(left, y), section.Rows, {64, 160, 160, 160, kContentWidth - 544}) + 10;
     }
-    painter.end();
-    return bytes;
+}
+
+}  // namespace
+
+QByteArray ReportPdf(const CompletedBuild& build, const QDate& date, const PaintedChart& chart,
+                     const QString& steelName)
+{
+    const QStringList solution = SolutionLines(build);
+    return A4Pdf(QStringLiteral("Расчёт разветвлённой магнитной цепи"), [&](QPainter& painter, QPdfWriter& writer) {
+        PaintSummaryPage(painter, build, date, chart, steelName);
+        writer.newPage();
+        PaintSolutionPage(painter, solution);
+    });
 }
 
 QString ReportDialogFilter()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one-page A4 report a student hands in: title and date, the circuit's
-// inputs, its schematic, the magnetization curve, the characteristics chart
-// and the operating point, all from one successful build. The main window
+// The A4 report a student hands in: title and date, the circuit's inputs,
+// its schematic, the magnetization curve, the characteristics chart and the
+// operating point on the first page, the worked solution on the second, all
+// from one successful build. The main window
 // and magcirc-solve make it from the same data, so they make the same page.
 #include <QByteArray>
 #include <QDate>

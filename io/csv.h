@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one CSV writer (RFC 4180: UTF-8, CRLF line ends), shared by
-// the chart windows' point export and magcirc-solve's series file, so that a
-// spreadsheet or a script reads both alike.
+// the chart windows' point export, magcirc-solve's series file and the
+// teacher's files, so that a spreadsheet or a script reads them all alike;
+// and the reader of the CSV files teachers bring.
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,5 +32,15 @@ struct CsvPointRows {
 
 // A header row of three names, then one row per point of every series.
 QByteArray PointsCsv(const std::array<QString, 3>& header, const std::vector<CsvPointRows>& series);
+
+struct CsvRecord {
+    int Line = 0;                     // where the record starts, from 1
+    std::vector<std::string> Fields;  // unquoted, blanks around them trimmed
+};
+
+// Every record that is not blank, CRLF or LF line ends alike; fields in
+// double quotes where they hold the delimiter, a quote or a line break.
+// Throws Error naming the line where a quoted field is left open.
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text, char delimiter);
 
 }  // namespace magcirc

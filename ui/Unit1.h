@@ -102,6 +102,9 @@ public:
     std::optional<ChosenSteel> SteelChosen;
     QString LastBuildSteel;
 
+    // The entries as the build reads them.
+    magcirc::BuildRequest ReadBuildRequest() const;
+
 public slots:
     void FormCreate();
     void Edit4Change();
@@ -136,7 +139,6 @@ private:
     // Reads the branch's entry that `rule` follows and shows the pictures it
     // decides; a text that does not read as a number throws, changing nothing.
     void SchematicRule(int branch, magcirc::SchematicRule rule);
-    magcirc::BuildRequest ReadBuildRequest() const;
     bool RebuildCurve();
     void FocusChanged(QWidget* old, QWidget* now);
     void FillSteelCurvesMenu();

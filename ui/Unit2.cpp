@@ -93,15 +93,24 @@ void TForm2::ClearOperatingPoint()
     DescribeOperatingPoint();
 }
 
+void TForm2::ShowEntryProblem(const QString& line)
+{
+    if (line == EntryProblem)
+        return;
+    EntryProblem = line;
+    ShowOperatingPoint();
+}
+
 void TForm2::ShowOperatingPoint()
 {
-    if (!Solution || !ShowOperatingPointAction->isChecked()) {
-        Chart1->SetMarks({});
-        Chart1->SetNote({});
-        return;
+    const bool shown = Solution && ShowOperatingPointAction->isChecked();
+    Chart1->SetMarks(shown ? OperatingPointMarks(*Solution, ShownBranches) : std::vector<ChartMark>{});
+    ChartNote note = shown ? OperatingPointNote(*Solution, DecimalSeparator()) : ChartNote{};
+    if (!EntryProblem.isEmpty()) {
+        note.Lines.prepend(EntryProblem);
+        note.Corner = kResultsCorner;
     }
-    Chart1->SetMarks(OperatingPointMarks(*Solution, ShownBranches));
-    Chart1->SetNote(OperatingPointNote(*Solution, DecimalSeparator()));
+    Chart1->SetNote(note);
 }
 
 QStringList TForm2::BoxLines() const

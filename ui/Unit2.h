@@ -50,6 +50,9 @@ public:
                            const std::array<bool, magcirc::kBranchCount>& shownBranches);
     // No operating point: before the first build, and after a failed one.
     void ClearOperatingPoint();
+    // A line heading the results box, naming an entry the live rebuild could
+    // not read; empty for none.
+    void ShowEntryProblem(const QString& line);
     const std::optional<magcirc::OperatingPointSolution>& OperatingPoint() const { return Solution; }
 
 signals:
@@ -74,6 +77,7 @@ private:
 
     std::optional<magcirc::OperatingPointSolution> Solution;
     std::array<bool, magcirc::kBranchCount> ShownBranches{};
+    QString EntryProblem;
 };
 
 extern TForm2* Form2;

@@ -3,6 +3,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/ScreenReader.h"
+#include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -18,6 +19,7 @@ void CreateWindows()
     Form4 = new TForm4;
     // The report is also a command of the characteristics chart it shows.
     Form2->addAction(Form1->N15);
+    Teaching = new TeachingCommands(*Form1, *Form2);
     Form1->Edit7Change();
 }
 
@@ -29,6 +31,8 @@ void DestroyWindows()
     Form_About = nullptr;
     delete Form2;
     Form2 = nullptr;
+    // Owned by the main window.
+    Teaching = nullptr;
     delete Form1;
     Form1 = nullptr;
 }

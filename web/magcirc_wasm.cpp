@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/operating_point.h"
 #include "core/operating_point_text.h"
 #include "core/steel_curves.h"
+#include "core/worked_solution.h"
 #include "io/kns_record.h"
 
 namespace {
@@ -160,15 +162,6 @@ std::string CsvNumber(double value)
 
 // ---- The build ------------------------------------------------------------------
 
-// The build's own effects on a window: the page takes the completed build.
-class NoWindow final : public BuildSink {
-public:
-    void ClearSeries(CharacteristicsSeries) override {}
-    void AddPoint(CharacteristicsSeries, double, double) override {}
-    void AppendMemoLine(std::string_view) override {}
-    void ShowChart() override {}
-};
-
 val SolutionObject(const OperatingPointSolution& solution)
 {
     val points = val::array();
@@ -189,6 +182,12 @@ val SolutionObject(const OperatingPointSolution& solution)
     result.set("zeroIntervals", zeros);
     return result;
 }
+
+// The last build that succeeded, kept for the worked solution: the page asks
+// for its lines only while the solution is open, so that a keystroke costs no
+// more with it closed, and a failed build leaves the page's last good chart
+// and this build alike.
+std::optional<CompletedBuild> lastGoodBuild;
 
 // request: {values: the fifteen numbers as readNumber read them, in reading
 // order (δL1..3, L1..3, F1..3, S1..3, K1..3), directions: 3 item indices,
@@ -215,9 +214,9 @@ val Build(const val& request)
 
     try {
         BranchCharacteristics branches;
-        NoWindow window;
-        const CompletedBuild build =
-            BuildCircuit(CurveFrom(request["curve"]), branches, circuit, drawn, separator, window);
+        // The page takes the completed build, not the build's effects on a window.
+        IgnoringBuildSink window;
+        CompletedBuild build = BuildCircuit(CurveFrom(request["curve"]), branches, circuit, drawn, separator, window);
         val series = val::array();
         std::vector<double> flat;
         for (const CharacteristicsSeries s : kAllCharacteristicsSeries) {
@@ -234,10 +233,19 @@ val Build(const val& request)
         result.set("box", Strings(OperatingPointBoxLines(solution, separator)));
         result.set("table", OperatingPointTable(solution, separator));
         result.set("solution", SolutionObject(solution));
+        lastGoodBuild = std::move(build);
         return result;
     } catch (const Error& error) {
         return Failure(error.what());
     }
+}
+
+// The two-node method written out for the last good build, every number in
+// the page's own text; empty before the first one.
+val WorkedSolution(const val& separator)
+{
+    return Strings(lastGoodBuild ? WorkedSolutionLines(*lastGoodBuild, Separator(separator))
+                                 : std::vector<std::string>{});
 }
 
 // ---- The curve ------------------------------------------------------------------
@@ -339,6 +347,7 @@ EMSCRIPTEN_BINDINGS(magcirc)
     emscripten::function("formatShort", &FormatShort);
     emscripten::function("csvNumber", &CsvNumber);
     emscripten::function("build", &Build);
+    emscripten::function("workedSolution", &WorkedSolution);
     emscripten::function("curveFromTable", &CurveFromTable);
     emscripten::function("steelCurves", &SteelCurveList);
     emscripten::function("steelSource", &SteelSource);

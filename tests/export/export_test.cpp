@@ -21,6 +21,7 @@
 #include "chart/TChart.h"
 #include "chart/TChartParts.h"
 #include "core/number_text.h"
+#include "core/worked_solution.h"
 #include "export/ChartExport.h"
 #include "export/Report.h"
 #include "tests/io/save_failure.h"
@@ -43,7 +44,7 @@ private slots:
     void csvQuotesTitlesThatNeedIt();
     void printingPaintsOneLandscapePage();
     void failedSaveLeavesTheOldFileAsItWas();
-    void reportIsOnePageWithInputsCurveAndOperatingPoint();
+    void reportHasTheSummaryPageAndTheWorkedSolution();
     void reportNamesTheChosenSteel();
     void reportStatesTheDirectionsTheBuildUsed();
     void solverWritesWhatTheWindowsWrite();
@@ -402,7 +403,7 @@ void ExportTest::failedSaveLeavesTheOldFileAsItWas()
     QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList{QStringLiteral("points.csv")});
 }
 
-void ExportTest::reportIsOnePageWithInputsCurveAndOperatingPoint()
+void ExportTest::reportHasTheSummaryPageAndTheWorkedSolution()
 {
     ProgramRun run;
     run.ShowMainWindow();
@@ -419,9 +420,17 @@ void ExportTest::reportIsOnePageWithInputsCurveAndOperatingPoint()
     const int pages = PageCount(pdf);
     if (pages < 0)
         QSKIP("pdfinfo (poppler-utils) is not installed");
-    QCOMPARE(pages, 1);
+    QCOMPARE(pages, 2);
     QCOMPARE(PdfInfo(pdf, "Title"), QStringLiteral("Расчёт разветвлённой магнитной цепи"));
     const QString text = QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    // The second page is the worked solution, in the page's comma.
+    const QString solution = QString::fromUtf8(
+        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), pdf, QStringLiteral("-")}));
+    QVERIFY2(solution.startsWith(QStringLiteral("Решение методом двух узлов")), qPrintable(solution));
+    const magcirc::OperatingPoint& point = Form1->LastBuild->OperatingPoints().Points.front();
+    QVERIFY2(
+        solution.contains(QString::fromStdString(magcirc::FormatSignificant(point.Um, magcirc::kSolutionDigits, ','))),
+        qPrintable(solution));
     const QStringList expected{
         QStringLiteral("Исходные данные"),
         QStringLiteral("139,5"),  // F1
@@ -512,7 +521,9 @@ void ExportTest::reportStatesTheDirectionsTheBuildUsed()
     run.Dialogs.Paths.push_back(path);
     Form1->N15->trigger();
     QCOMPARE(run.Dialogs.Texts(), QStringList());
-    const QString text = QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    // The summary page; the solution's page names them again.
+    const QString text = QString::fromUtf8(
+        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")}));
     if (text.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QCOMPARE(text.count(QStringLiteral("вниз")), 2);

@@ -242,7 +242,8 @@ void OperatingPointWindowTest::rightClickOpensTheWindowsActions()
     QCOMPARE(run.Dialogs.Menus.size(), std::size_t(1));
     QCOMPARE(run.Dialogs.Menus[0],
              (QStringList{"Показывать рабочую точку", "Копировать результаты", "Копировать рисунок",
-                          "Сохранить рисунок...", "Экспорт точек (CSV)...", "Печать...", "Отчёт (PDF)..."}));
+                          "Сохранить рисунок...", "Экспорт точек (CSV)...", "Печать...", "Отчёт (PDF)...", "Решение...",
+                          "Перестраивать при вводе"}));
     QVERIFY(!Form2->ShowOperatingPointAction->isChecked());
     QVERIFY(Form2->Chart1->Marks().empty());
 

@@ -13,10 +13,13 @@
 #include "chart/TChart.h"
 #include "core/operating_point.h"
 #include "tests/ui/ProgramFixture.h"
+#include "ui/SolutionWindow.h"
+#include "ui/TeachingCommands.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/VariantsDialog.h"
 
 class ScreenshotTest : public QObject {
     Q_OBJECT
@@ -26,6 +29,7 @@ private slots:
     void operatingPointOnSteel1211();
     void operatingPointZoomedInAndOut();
     void contextMenuOfTheCharacteristicsChart();
+    void solutionAndVariantsWindows();
 
 private:
     static QStringList Folders();
@@ -165,6 +169,28 @@ void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/context-menu.png");
         QVERIFY2(picture.save(path), qPrintable(path));
+    }
+}
+
+// «Решение...» after a default build, and «Варианты заданий...» as it opens.
+void ScreenshotTest::solutionAndVariantsWindows()
+{
+    ProgramRun run;
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    Teaching->SolutionAction->trigger();
+    Teaching->VariantsAction->trigger();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    const std::vector<std::pair<QWidget*, QString>> windows{{Teaching->Window, "solution"},
+                                                            {Teaching->Variants, "variants-dialog"}};
+    for (const auto& [window, name] : windows)
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (const QString& folder : Folders()) {
+        QVERIFY(QDir().mkpath(folder));
+        for (const auto& [window, name] : windows) {
+            const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+            QVERIFY2(window->grab().save(path), qPrintable(path));
+        }
     }
 }
 

@@ -39,6 +39,7 @@ export interface Magcirc {
   formatShort(value: number, digits: number, separator: string): string;
   csvNumber(value: number): string;
   build(request: BuildRequest): BuildResult | Failure;
+  workedSolution(separator: string): string[]; // of the last build that succeeded
   curveFromTable(countText: string, h: string[], b: string[]): { curve: Curve } | Failure;
   steelCurves(): SteelEntry[];
   steelSource(): string;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: reads the entries, hands them to the calculation (the desktop's
 // own C++ as WebAssembly) on every edit, and shows the chart, the operating
-// point, the schematic and the curve table. A bad entry is marked where it
-// is; the last good chart stays until every entry is good again.
+// point, the schematic, the curve table and, when opened, the worked
+// solution. A bad entry is marked where it is; the last good chart and
+// solution stay, marked as such, until every entry is good again.
 import createMagcirc, { type BuildResult, type Curve, type Magcirc, type SteelEntry } from "./magcirc.mjs";
 import { Chart, type ChartMarks, type ChartSeries } from "./chart";
 import { schematicMarkup, showParts, type BranchLook } from "./schematic";
 import { csvText, download, svgToPng } from "./files";
 import { fillReport } from "./report";
+import { stepDigitLeftOfCaret } from "./digits";
 
 const BRANCHES = [0, 1, 2] as const;
 // The fifteen fields in the order the calculation reads them.
@@ -350,6 +352,7 @@ async function start(): Promise<void> {
         state.result = result;
         state.stale = false;
         showResult();
+        showSolution();
       }
     } else {
       state.stale = state.result !== null;
@@ -358,6 +361,16 @@ async function start(): Promise<void> {
     chartHost.closest(".chart-frame")!.classList.toggle("stale", state.stale || !ready);
     scheduleReport();
   }
+
+  // ---- The worked solution ------------------------------------------------------------
+
+  // Written out only while open, from the build the chart shows; while an
+  // entry is bad the page's stale marking dims it and says so.
+  const solutionPanel = $("solution") as HTMLDetailsElement;
+  function showSolution(): void {
+    if (solutionPanel.open && state.result) setText($("solution-text"), magcirc.workedSolution(separator).join("\n"));
+  }
+  solutionPanel.addEventListener("toggle", showSolution);
 
   // ---- The report (print view) ------------------------------------------------------
 
@@ -383,7 +396,46 @@ async function start(): Promise<void> {
 
   // ---- Wiring ---------------------------------------------------------------------
 
-  for (const id of FIELD_IDS) input(id).addEventListener("input", recompute);
+  // The digit left of the caret stepped, written back in the program's
+  // format to 15 digits (so that 0,1 + 0,01 is 0,11), and the page rebuilt.
+  function stepField(field: HTMLInputElement, steps: number): boolean {
+    const caret = field.selectionDirection === "backward" ? field.selectionStart : field.selectionEnd;
+    const stepped = stepDigitLeftOfCaret(
+      field.value,
+      caret ?? 0,
+      steps,
+      (text) => {
+        const read = magcirc.readNumber(text);
+        return "message" in read ? null : read.value;
+      },
+      (value) => short(value, 15),
+    );
+    if (!stepped) return false;
+    field.value = stepped.text;
+    field.setSelectionRange(stepped.caret, stepped.caret);
+    recompute();
+    return true;
+  }
+  for (const id of FIELD_IDS) {
+    const field = input(id);
+    field.addEventListener("input", recompute);
+    // Up and Down are the stepping keys here, also where there is no digit
+    // to step: the caret does not jump to an end instead.
+    field.addEventListener("keydown", (e) => {
+      if ((e.key !== "ArrowUp" && e.key !== "ArrowDown") || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+      e.preventDefault();
+      stepField(field, e.key === "ArrowUp" ? 1 : -1);
+    });
+    // The wheel only in the focused field, and the page scrolls on when there is no digit to step.
+    field.addEventListener(
+      "wheel",
+      (e) => {
+        if (document.activeElement === field && e.deltaY !== 0 && stepField(field, e.deltaY < 0 ? 1 : -1))
+          e.preventDefault();
+      },
+      { passive: false },
+    );
+  }
   BRANCHES.forEach((k) => {
     $(`dir${k + 1}`).addEventListener("change", (e) => {
       state.directions[k] = Number((e.target as HTMLSelectElement).value);

@@ -240,6 +240,156 @@ describe("entries", () => {
   });
 });
 
+// The operating point as the open solution writes it: Um from the heading of
+// its branch table, then each branch's Φ, Φ in Wb, B and H.
+function solutionFigures(text, separator) {
+  const lines = text.split("\n");
+  const at = lines.findIndex((line) => line.startsWith("4. "));
+  assert.ok(at > 0, text);
+  const read = (t) => Number(t.replace(separator, "."));
+  const figures = [read(lines[at].match(/при Um = (\S+) А:$/)[1])];
+  for (const row of lines.slice(at + 2, at + 5)) figures.push(...row.trim().split(/ +/).slice(1).map(read));
+  return figures;
+}
+
+// The same figures from magcirc-solve, and as the results box shows them.
+function pointFigures(point, wb = true) {
+  const figures = [point.Um];
+  for (const k of [0, 1, 2]) figures.push(point.flux[k], ...(wb ? [point.flux_wb[k]] : []), point.B[k], point.H[k]);
+  return figures;
+}
+
+async function openSolution(page) {
+  await page.click("#solution summary");
+  await page.waitForFunction(() => document.getElementById("solution-text").textContent !== "");
+  return page.$eval("#solution-text", (e) => e.textContent);
+}
+
+const solutionText = (page) => page.$eval("#solution-text", (e) => e.textContent);
+
+describe("worked solution", () => {
+  test("«Решение» gives the operating point's numbers, follows each rebuild, and keeps the last good one marked", async () => {
+    const { page, errors } = await freshPage();
+    const staleNote = () => page.$eval(".solution-stale", (e) => (e.getBoundingClientRect().height > 0 ? e.textContent : ""));
+    assert.equal(await solutionText(page), "", "written only when opened");
+    let text = await openSolution(page);
+    for (const [fields, args] of [
+      [{}, []],
+      [{ gap1: "0,2", mmf3: "-40" }, ["--gap", "0.2,0,0.1", "--mmf", "139.5,21,-40"]],
+    ]) {
+      for (const [id, typed] of Object.entries(fields)) await typeInto(page, `#${id}`, typed);
+      text = await solutionText(page);
+      const { separator, box } = await pageState(page);
+      const shown = solutionFigures(text, separator);
+      const point = solve(args).operating_points[0];
+      assert.deepEqual(shown, pointFigures(point).map((v) => Number(v.toPrecision(6))), args.join(" "));
+      // The box's five digits are the rounding of the same values.
+      const inBox = boxNumbers(box, separator);
+      const withoutWb = shown.filter((_, i) => i === 0 || (i - 1) % 4 !== 1);
+      withoutWb.forEach((value, i) => {
+        const unit = 10 ** (Math.floor(Math.log10(Math.abs(inBox[i]))) - 4);
+        assert.ok(Math.abs(value - inBox[i]) <= 0.55 * unit, `${args.join(" ")}: ${value} against the box's ${inBox[i]}`);
+      });
+      assert.ok(text.startsWith("Решение методом двух узлов\n"));
+      assert.equal(await staleNote(), "");
+    }
+    // A bad entry: the page's marking, and the solution stays that of the
+    // last good build, dimmed and said to be so.
+    await page.$eval("#mmf1", (e) => {
+      e.value = "abc";
+      e.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    assert.equal(await page.$eval("#mmf1-msg", (e) => e.textContent), "«F1, А»: 'abc' is not a valid floating point value.");
+    assert.equal(await solutionText(page), text);
+    assert.equal(await staleNote(), "Исправьте отмеченные поля: показано решение по последним верным данным");
+    assert.ok(Number(await page.$eval("#solution-text", (e) => getComputedStyle(e).opacity)) < 1);
+    // Closed and opened again meanwhile, still the last good one.
+    await page.click("#solution summary");
+    await page.click("#solution summary");
+    assert.equal(await solutionText(page), text);
+    await typeInto(page, "#mmf1", "150");
+    assert.equal(await staleNote(), "");
+    const point = solve(["--gap", "0.2,0,0.1", "--mmf", "150,21,-40"]).operating_points[0];
+    assert.deepEqual(solutionFigures(await solutionText(page), (await pageState(page)).separator),
+      pointFigures(point).map((v) => Number(v.toPrecision(6))));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("on a phone the open solution scrolls within its panel and the page keeps its width", async () => {
+    const { page } = await freshPage({ width: 390, height: 844, scale: 2, mobile: true });
+    await openSolution(page);
+    const fit = await page.evaluate(() => {
+      const pre = document.getElementById("solution-text");
+      return { page: document.documentElement.scrollWidth, pre: pre.getBoundingClientRect().right, inner: pre.scrollWidth, outer: pre.clientWidth };
+    });
+    assert.ok(fit.page <= 390 && fit.pre <= 390, JSON.stringify(fit));
+    assert.ok(fit.inner > fit.outer, "the long lines scroll sideways, unwrapped");
+    await page.close();
+  });
+});
+
+describe("digit stepping", () => {
+  test("Up, Down and the wheel step the digit left of the caret, and the page rebuilds", async () => {
+    const { page } = await freshPage();
+    const { separator } = await pageState(page);
+    const put = (id, text, caret) =>
+      page.$eval(`#${id}`, (e, t, c) => {
+        e.value = t;
+        e.dispatchEvent(new Event("input", { bubbles: true }));
+        e.focus();
+        e.setSelectionRange(c, c);
+      }, text, caret);
+    const shown = (id) => page.$eval(`#${id}`, (e) => [e.value, e.selectionStart, e.selectionEnd]);
+    // [field, text, caret, key, text after, caret after]
+    const cases = [
+      ["mmf1", "139,5", 2, "ArrowUp", "149,5", 2],
+      ["gap3", "0,1", 3, "ArrowUp", "0,2", 3],
+      ["mmf2", "99", 2, "ArrowUp", "100", 3],
+      ["mmf3", "-12", 3, "ArrowUp", "-13", 3],
+      ["mmf3", "-12", 3, "ArrowDown", "-11", 3],
+      ["length1", "0,16", 4, "ArrowDown", "0,15", 4],
+      ["length1", "0,1", 1, "ArrowDown", "-0,9", 2],
+      ["weight1", "100", 1, "ArrowDown", "0", 0],
+      ["area1", "0.05", 4, "ArrowUp", "0,06", 4],
+      // Nothing to step: before the first digit, after the separator, an
+      // exponent, a text that does not read.
+      ["mmf3", "-12", 1, "ArrowUp", "-12", 1],
+      ["mmf1", "139,5", 0, "ArrowDown", "139,5", 0],
+      ["mmf1", "139,5", 4, "ArrowUp", "139,5", 4],
+      ["gap1", "1e3", 1, "ArrowUp", "1e3", 1],
+      ["mmf2", "1 000", 1, "ArrowUp", "1 000", 1],
+    ];
+    for (const [id, text, caret, key, after, caretAfter] of cases) {
+      await put(id, text, caret);
+      await page.keyboard.press(key);
+      const expected = after === text ? after : after.replace(",", separator);
+      assert.deepEqual(await shown(id), [expected, caretAfter, caretAfter], `${id} «${text}» ${caret} ${key}`);
+    }
+    // Stepped values are built at once, as typed ones are.
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+    await put("mmf1", "139,5", 2);
+    await page.keyboard.press("ArrowUp");
+    assert.equal((await pageState(page)).table, expectedTable(solve(["--mmf", "149.5,21,0"]), separator));
+    // The wheel over the focused field: up steps up, down steps down.
+    const box = await (await page.$("#mmf1")).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -100 });
+    await page.waitForFunction((t) => document.getElementById("mmf1").value === t, {}, `159${separator}5`);
+    await page.mouse.wheel({ deltaY: 100 });
+    await page.mouse.wheel({ deltaY: 100 });
+    await page.waitForFunction((t) => document.getElementById("mmf1").value === t, {}, `139${separator}5`);
+    assert.equal((await pageState(page)).table, expectedTable(solve([]), separator));
+    // Not focused, the wheel leaves the field alone.
+    await page.focus("#mmf2");
+    await page.mouse.wheel({ deltaY: -100 });
+    await new Promise((done) => setTimeout(done, 100));
+    assert.equal(await page.$eval("#mmf1", (e) => e.value), `139${separator}5`);
+    await page.close();
+  });
+});
+
 describe("curve files", () => {
   test("a save writes the desktop's bytes, and a load of the desktop's file gives its numbers", async () => {
     const { page } = await freshPage();
