@@ -6,9 +6,6 @@
 
 namespace {
 
-// The value readout sits in the top right corner. Characteristics rise from
-// left to right, so the top left corner is the one they leave free.
-
 // Both axis lines are white on white: the visible axes are the two axis-line
 // series, which cross at the origin wherever it lies in the plot.
 void ConfigureCharacteristicsChart(const ChartParts& parts)

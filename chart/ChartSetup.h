@@ -29,6 +29,8 @@ std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution
                                            const std::array<bool, 3>& shownBranches);
 
 // The corner of the results box, and of a note that stands in its place.
+// The value readout sits in the top right corner; characteristics rise from
+// left to right, so the top left corner is the one they leave free.
 inline constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
 
 // The results box in the plot's corner: the operating point's summary lines.
