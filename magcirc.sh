@@ -68,6 +68,7 @@ test_packages=(
   lintian
   googletest g++-aarch64-linux-gnu qemu-user emscripten
   openbox x11-utils
+  dbus-daemon dbus-bin at-spi2-core
 )
 # The page: Debian's Emscripten for the calculation, Node for its build
 # (TypeScript, esbuild, from the lock file web/package-lock.json), Chromium

@@ -4,6 +4,7 @@
 #include "chart/ChartColors.h"
 
 #include <QColor>
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -20,18 +21,20 @@ struct ChartMark {
     double X = 0.0;
     double Y = 0.0;
     QColor Color = clBlack;
+    // A ring's name, written beside it in the chart's font; none when empty.
+    QString Label;
 
     bool operator==(const ChartMark&) const = default;
 };
 
 inline ChartMark VerticalLineMark(double x, const QColor& color = clBlack)
 {
-    return {ChartMark::Shape::VerticalLine, x, 0.0, color};
+    return {ChartMark::Shape::VerticalLine, x, 0.0, color, {}};
 }
 
-inline ChartMark RingMark(double x, double y, const QColor& color = clBlack)
+inline ChartMark RingMark(double x, double y, const QColor& color = clBlack, const QString& label = {})
 {
-    return {ChartMark::Shape::Ring, x, y, color};
+    return {ChartMark::Shape::Ring, x, y, color, label};
 }
 
 enum class ChartCorner { TopLeft, TopRight, BottomLeft, BottomRight };

@@ -6,12 +6,26 @@
 #include <QLocale>
 #include <QPainter>
 
+namespace {
+
+TChartLayout LayoutOn(const PaintedChart& chart, QSize size, const QPaintDevice* device)
+{
+    return ComputeChartLayout(ChartLayoutInput(*chart.Look, chart.Axes, chart.Series, size,
+                                               MeasureOn(chart.Look->Font, device, *chart.Texts)));
+}
+
+}  // namespace
+
 void RenderChart(QPainter& painter, const PaintedChart& chart, const QRect& target)
 {
-    const TChartLayout layout =
-        ComputeChartLayout(ChartLayoutInput(*chart.Look, chart.Axes, chart.Series, target.size(),
-                                            MeasureOn(chart.Look->Font, painter.device(), *chart.Texts)));
+    const TChartLayout layout = LayoutOn(chart, target.size(), painter.device());
     PaintChart(painter, *chart.Look, chart.Axes, chart.Series, *chart.Overlay, layout, target, *chart.Texts);
+}
+
+std::vector<PlacedMarkLabel> RenderedMarkLabels(const PaintedChart& chart, QSize size, const QPaintDevice* device)
+{
+    return PlaceMarkLabels(*chart.Overlay, chart.Series, LayoutOn(chart, size, device), chart.Look->Font, device,
+                           *chart.Texts);
 }
 
 ChartModel::ChartModel()

@@ -7,6 +7,7 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartLook.h"
 #include "chart/ChartMarks.h"
+#include "chart/ChartPainter.h"
 #include "chart/LabelText.h"
 #include "chart/TChartAxis.h"
 #include "chart/TLineSeries.h"
@@ -32,6 +33,10 @@ struct PaintedChart {
 // painter's device draws it) and paints it there: the chart at any size on
 // any paint device.
 void RenderChart(QPainter& painter, const PaintedChart& chart, const QRect& target);
+
+// The rings' labels as RenderChart writes them into a target of this size on
+// the device, in the target's coordinates.
+std::vector<PlacedMarkLabel> RenderedMarkLabels(const PaintedChart& chart, QSize size, const QPaintDevice* device);
 
 // What setting a chart up reaches: its look, its axes and a way to add a
 // series at the end of the drawing order.

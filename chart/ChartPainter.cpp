@@ -4,14 +4,18 @@
 
 #include "chart/LabelText.h"
 #include "chart/PaintParts.h"
+#include "chart/RingLabels.h"
 
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr double MarkRingRadius = 5;
 constexpr int MarkRingPen = 2;
+// Between the note's frame and its text.
+constexpr double NotePadding = 3;
 
 void PaintBevel(QPainter& painter, const ChartLook& look, QSize size)
 {
@@ -33,55 +37,79 @@ void PaintBevel(QPainter& painter, const ChartLook& look, QSize size)
     }
 }
 
-// Marks are drawn crisp on whole pixels, like the series markers.
-void PaintMark(QPainter& painter, const ChartMark& mark, const TChartLayout& layout)
+// Marks sit on whole pixels, crisp like the series markers: the line's x,
+// the ring's centre.
+std::optional<QLineF> MarkLine(const ChartMark& mark, const TChartLayout& layout)
 {
-    const QRectF& plot = layout.Plot;
     const double x = std::round(layout.Bottom().Map.ToPixel(mark.X));
     if (!std::isfinite(x))
-        return;
+        return std::nullopt;
+    return QLineF(x, layout.Plot.top(), x, layout.Plot.bottom());
+}
+
+std::optional<QPointF> RingCentre(const ChartMark& mark, const TChartLayout& layout)
+{
+    const QPointF centre(std::round(layout.Bottom().Map.ToPixel(mark.X)),
+                         std::round(layout.Left().Map.ToPixel(mark.Y)));
+    if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+        return std::nullopt;
+    return centre;
+}
+
+void PaintMark(QPainter& painter, const ChartMark& mark, const TChartLayout& layout)
+{
     switch (mark.Kind) {
     case ChartMark::Shape::VerticalLine: {
-        painter.setPen(MakePen(mark.Color, psDot, 1));
-        painter.drawLine(QLineF(x, plot.top(), x, plot.bottom()));
+        if (const std::optional<QLineF> line = MarkLine(mark, layout)) {
+            painter.setPen(MakePen(mark.Color, psDot, 1));
+            painter.drawLine(*line);
+        }
         return;
     }
     case ChartMark::Shape::Ring: {
-        const double y = std::round(layout.Left().Map.ToPixel(mark.Y));
-        if (!std::isfinite(y))
-            return;
-        painter.setPen(MakePen(mark.Color, psSolid, MarkRingPen));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(x, y), MarkRingRadius, MarkRingRadius);
+        if (const std::optional<QPointF> centre = RingCentre(mark, layout)) {
+            painter.setPen(MakePen(mark.Color, psSolid, MarkRingPen));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(*centre, MarkRingRadius, MarkRingRadius);
+        }
         return;
     }
     }
+}
+
+// The note's framed box; empty without lines. Measured for the screen on
+// every device, as the note's text is laid out.
+QRectF NoteBox(const ChartNote& note, const QRectF& plot, const QFont& font, LabelTextCache& texts)
+{
+    if (note.Lines.isEmpty())
+        return {};
+    const QSizeF textBox = TextLinesSize(note.Lines, font, texts);
+    constexpr double inset = 4;
+    const QSizeF size(std::ceil(textBox.width()) + 2 * NotePadding, std::ceil(textBox.height()) + 2 * NotePadding);
+    const bool left = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::BottomLeft;
+    const bool top = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::TopRight;
+    const double x = left ? std::ceil(plot.left()) + inset : std::floor(plot.right()) - inset - size.width();
+    const double y = top ? std::ceil(plot.top()) + inset : std::floor(plot.bottom()) - inset - size.height();
+    return QRectF(QPointF(x, y), size);
 }
 
 void PaintNote(QPainter& painter, const ChartNote& note, const QRectF& plot, LabelTextCache& texts)
 {
     if (note.Lines.isEmpty())
         return;
-    const QSizeF textBox = TextLinesSize(note.Lines, painter.font(), texts);
-    constexpr double padding = 3;
-    constexpr double inset = 4;
-    const QSizeF size(std::ceil(textBox.width()) + 2 * padding, std::ceil(textBox.height()) + 2 * padding);
-    const bool left = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::BottomLeft;
-    const bool top = note.Corner == ChartCorner::TopLeft || note.Corner == ChartCorner::TopRight;
-    const double x = left ? std::ceil(plot.left()) + inset : std::floor(plot.right()) - inset - size.width();
-    const double y = top ? std::ceil(plot.top()) + inset : std::floor(plot.bottom()) - inset - size.height();
-    const QRectF box(QPointF(x, y), size);
+    const QRectF box = NoteBox(note, plot, painter.font(), texts);
     painter.setPen(MakePen(clGray, psSolid, 1));
     painter.setBrush(clWhite);
     painter.drawRect(box);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(clBlack);
-    DrawTextLines(painter, box.adjusted(padding, padding, -padding, -padding), note.Lines, texts);
+    DrawTextLines(painter, box.adjusted(NotePadding, NotePadding, -NotePadding, -NotePadding), note.Lines, texts);
 }
 
 // Over the series, always inside the plotting rectangle whatever ClipPoints
-// says: marks and note belong to the plot.
-void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLayout& layout, LabelTextCache& texts)
+// says: marks, their labels and the note belong to the plot.
+void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const std::vector<const TLineSeries*>& series,
+                  const TChartLayout& layout, LabelTextCache& texts)
 {
     if (overlay.Marks.empty() && overlay.Note.Lines.isEmpty())
         return;
@@ -90,6 +118,11 @@ void PaintOverlay(QPainter& painter, const ChartOverlay& overlay, const TChartLa
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const ChartMark& mark : overlay.Marks)
         PaintMark(painter, mark, layout);
+    for (const PlacedMarkLabel& label :
+         PlaceMarkLabels(overlay, series, layout, painter.font(), painter.device(), texts)) {
+        painter.setPen(label.Color);
+        DrawLabelText(painter, label.Box, Qt::AlignLeft | Qt::AlignTop, label.Text, texts);
+    }
     PaintNote(painter, overlay.Note, layout.Plot, texts);
     painter.restore();
 }
@@ -156,8 +189,59 @@ void PaintChart(QPainter& painter, const ChartLook& look, const ChartAxes& axes,
         PaintSeries(painter, *s, xMap, yMap, bounds);
     painter.restore();
 
-    PaintOverlay(painter, overlay, layout, texts);
+    PaintOverlay(painter, overlay, series, layout, texts);
     painter.restore();
+}
+
+std::vector<PlacedMarkLabel> PlaceMarkLabels(const ChartOverlay& overlay, const std::vector<const TLineSeries*>& series,
+                                             const TChartLayout& layout, const QFont& font, const QPaintDevice* device,
+                                             LabelTextCache& texts)
+{
+    std::vector<RingLabelRequest> requests;
+    std::vector<const ChartMark*> rings;
+    RingLabelScene scene{
+        .Plot = layout.Plot, .RingReach = MarkRingRadius + MarkRingPen / 2.0, .Keepouts = {}, .Lines = {}};
+    bool labelled = false;
+    for (const ChartMark& mark : overlay.Marks) {
+        if (mark.Kind == ChartMark::Shape::VerticalLine) {
+            if (const std::optional<QLineF> line = MarkLine(mark, layout))
+                scene.Lines.push_back(*line);
+            continue;
+        }
+        const std::optional<QPointF> centre = RingCentre(mark, layout);
+        if (!centre)
+            continue;
+        QSizeF size;
+        if (!mark.Label.isEmpty()) {
+            const std::shared_ptr<const LaidOutLabel> text = texts.Layout(mark.Label, font, device);
+            size = QSizeF(text->Width, text->Height);
+            labelled = true;
+        }
+        requests.push_back({*centre, size});
+        rings.push_back(&mark);
+    }
+    if (!labelled)
+        return {};
+
+    if (const QRectF note = NoteBox(overlay.Note, layout.Plot, font, texts); !note.isEmpty())
+        scene.Keepouts.push_back(note);
+    const TAxisMap& xMap = layout.Bottom().Map;
+    const TAxisMap& yMap = layout.Left().Map;
+    for (const TLineSeries* s : series) {
+        if (!Draws(s->LinePen))
+            continue;
+        for (int i = 1; i < s->Count(); ++i)
+            scene.Lines.emplace_back(xMap.ToPixel(s->XValues.Value(i - 1)), yMap.ToPixel(s->YValues.Value(i - 1)),
+                                     xMap.ToPixel(s->XValues.Value(i)), yMap.ToPixel(s->YValues.Value(i)));
+    }
+
+    const std::vector<std::optional<QRectF>> boxes = PlaceRingLabels(requests, scene);
+    std::vector<PlacedMarkLabel> labels;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i])
+            labels.push_back({rings[i]->Label, *boxes[i], requests[i].Ring, rings[i]->Color});
+    }
+    return labels;
 }
 
 void PaintReadout(QPainter& painter, const QRect& strip, const QString& text)

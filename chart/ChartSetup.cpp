@@ -6,9 +6,6 @@
 
 namespace {
 
-// The value readout sits in the top right corner. Characteristics rise from
-// left to right, so the top left corner is the one they leave free.
-
 // Both axis lines are white on white: the visible axes are the two axis-line
 // series, which cross at the origin wherever it lies in the plot.
 void ConfigureCharacteristicsChart(const ChartParts& parts)
@@ -136,10 +133,10 @@ std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution
     std::vector<ChartMark> marks;
     for (const magcirc::OperatingPoint& point : solution.Points) {
         marks.push_back(VerticalLineMark(point.Um));
-        marks.push_back(RingMark(point.Um, 0));
+        marks.push_back(RingMark(point.Um, 0, clBlack, QStringLiteral("ΣΦ")));
         for (int k = 0; k < magcirc::kBranchCount; ++k) {
             if (shownBranches[k])
-                marks.push_back(RingMark(point.Um, point.Branch[k].Flux));
+                marks.push_back(RingMark(point.Um, point.Branch[k].Flux, clBlack, QStringLiteral("Φ%1").arg(k + 1)));
         }
     }
     return marks;

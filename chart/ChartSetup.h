@@ -22,12 +22,15 @@ class CompletedBuild;
 }  // namespace magcirc
 
 // The characteristics chart's marks for the solution: per operating point a
-// dotted line at Um, a ring on the sum at (Um, 0) and one on each shown
-// branch (at index k - 1) at (Um, Φk).
+// dotted line at Um, a ring on the sum at (Um, 0) labelled "ΣΦ" and one on
+// each shown branch (at index k - 1) at (Um, Φk) labelled "Φk": the three
+// branches' curves share a colour, so the labels tell them apart.
 std::vector<ChartMark> OperatingPointMarks(const magcirc::OperatingPointSolution& solution,
                                            const std::array<bool, 3>& shownBranches);
 
 // The corner of the results box, and of a note that stands in its place.
+// The value readout sits in the top right corner; characteristics rise from
+// left to right, so the top left corner is the one they leave free.
 inline constexpr ChartCorner kResultsCorner = ChartCorner::TopLeft;
 
 // The results box in the plot's corner: the operating point's summary lines.

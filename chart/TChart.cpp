@@ -135,6 +135,11 @@ TChartLayout TChart::Layout() const
         ChartLayoutInput(*this, PaintedAxes(), PaintedSeries(), size(), MeasureOn(Font, nullptr, Texts)));
 }
 
+std::vector<PlacedMarkLabel> TChart::MarkLabels() const
+{
+    return PlaceMarkLabels(Overlay, PaintedSeries(), Layout(), Font, this, Texts);
+}
+
 void RenderChart(QPainter& painter, const TChart& chart, const QRect& target)
 {
     RenderChart(painter, PaintedChartOf(chart), target);

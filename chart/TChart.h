@@ -7,6 +7,7 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartLook.h"
 #include "chart/ChartMarks.h"
+#include "chart/ChartPainter.h"
 #include "chart/ChartStyles.h"
 #include "chart/ChartZoomer.h"
 #include "chart/LabelText.h"
@@ -58,6 +59,8 @@ public:
     const std::vector<ChartMark>& Marks() const { return Overlay.Marks; }
     void SetNote(ChartNote note);
     const ChartNote& Note() const { return Overlay.Note; }
+    // The rings' labels where the next paint writes them.
+    std::vector<PlacedMarkLabel> MarkLabels() const;
 
     // Restores the axis scales saved before the user's zooming or panning.
     void ResetZoom();

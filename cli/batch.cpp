@@ -5,7 +5,11 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/solve_report.h"
 #include "core/error.h"
@@ -28,24 +32,87 @@ QString Quoted(const QString& text)
     throw Error(message.toStdString());
 }
 
-void CheckKey(const QString& key)
+// The place of a key among the circuit options' names.
+std::size_t KnownKey(const QString& key)
 {
-    static const QStringList known = CircuitOptionNames();
-    if (!known.contains(key)) {
-        Fail(QStringLiteral("неизвестный ключ ") + Quoted(key) + QStringLiteral("; допустимы ") +
-             known.join(QStringLiteral(", ")));
-    }
+    if (const std::optional<std::size_t> index = CircuitOptionIndex(key.toStdString()))
+        return *index;
+    QStringList known;
+    for (const std::string_view name : kCircuitOptionNames)
+        known << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    Fail(QStringLiteral("неизвестный ключ ") + Quoted(key) + QStringLiteral("; допустимы ") +
+         known.join(QStringLiteral(", ")));
 }
 
 // The circuit of one line, solved as the command line would solve it.
-OperatingPointSolution Solved(const OptionValue& value)
+OperatingPointSolution Solved(const CircuitOptionTexts& given)
 {
     SolveCommand command;
-    ReadCircuitOptions(value, command);
+    ReadCircuitOptions(given, command);
+    // No chart is drawn: the build keeps no series points, which the
+    // operating point, worked out from the tables, never reads.
+    command.request.ticked = {};
     return BuildCommand(command).OperatingPoints();
 }
 
-OperatingPointSolution FromJsonLine(QByteArrayView line)
+// The usual line, {"key":"value",...} with known keys and plain values, read
+// here, since QJsonDocument would cost more than the reading of the options:
+// plain is printable ASCII without escapes, and the blanks between the
+// tokens are spaces and tabs. A repeated key counts with its last value, as
+// QJsonDocument counts it. Any other line, every bad one among them, gives
+// none, and QJsonDocument reads it and names its fault.
+std::optional<CircuitOptionTexts> PlainLine(std::string_view line)
+{
+    std::size_t at = 0;
+    const auto blanks = [&] {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
+    };
+    const auto take = [&](char token) {
+        blanks();
+        if (at == line.size() || line[at] != token)
+            return false;
+        ++at;
+        return true;
+    };
+    const auto string = [&]() -> std::optional<std::string_view> {
+        if (!take('"'))
+            return std::nullopt;
+        const std::size_t start = at;
+        for (; at < line.size() && line[at] != '"'; ++at) {
+            const char c = line[at];
+            if (c < ' ' || c > '~' || c == '\\')
+                return std::nullopt;
+        }
+        if (at == line.size())
+            return std::nullopt;
+        return line.substr(start, at++ - start);
+    };
+    CircuitOptionTexts texts;
+    if (!take('{'))
+        return std::nullopt;
+    if (!take('}')) {
+        do {
+            const std::optional<std::string_view> key = string();
+            if (!key || !take(':'))
+                return std::nullopt;
+            const std::optional<std::size_t> index = CircuitOptionIndex(*key);
+            const std::optional<std::string_view> value = string();
+            if (!index || !value)
+                return std::nullopt;
+            texts[*index] = std::string(*value);
+        } while (take(','));
+        if (!take('}'))
+            return std::nullopt;
+    }
+    blanks();
+    if (at != line.size())
+        return std::nullopt;
+    return texts;
+}
+
+// Any other line, read and judged by QJsonDocument.
+CircuitOptionTexts JsonDocumentLine(QByteArrayView line)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
@@ -54,24 +121,23 @@ OperatingPointSolution FromJsonLine(QByteArrayView line)
              (error.error != QJsonParseError::NoError ? QStringLiteral(" (ошибка в знаке %1)").arg(error.offset + 1)
                                                       : QString()));
     }
-    // The values by the place of their key among the option names, so that
-    // the options are read without a search of the object each.
-    static const QStringList known = CircuitOptionNames();
-    std::vector<std::optional<QString>> values(static_cast<std::size_t>(known.size()));
+    CircuitOptionTexts texts;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const qsizetype index = known.indexOf(it.key());
-        if (index < 0)
-            CheckKey(it.key());
+        const std::size_t index = KnownKey(it.key());
         if (!it.value().isString()) {
             Fail(QStringLiteral("значение ключа ") + Quoted(it.key()) +
                  QStringLiteral(" пишется строкой, как в командной строке, например \"0,0,0.1\""));
         }
-        values[static_cast<std::size_t>(index)] = it.value().toString();
+        texts[index] = it.value().toString().toStdString();
     }
-    return Solved([&values](const QString& name) -> std::optional<QString> {
-        return values[static_cast<std::size_t>(known.indexOf(name))];
-    });
+    return texts;
+}
+
+OperatingPointSolution FromJsonLine(QByteArrayView line)
+{
+    std::optional<CircuitOptionTexts> texts = PlainLine(std::string_view(line.data(), line.size()));
+    return Solved(texts ? *texts : JsonDocumentLine(line));
 }
 
 QByteArray ErrorRecord(const char* message, int line)
@@ -114,14 +180,14 @@ void RunCsv(QByteArrayView input, BatchResult& result)
     }
     if (records.empty())
         return;
-    QStringList header;
+    std::vector<std::size_t> header;  // each column's place among the options
     try {
         for (const std::string& name : records.front().Fields) {
             const QString key = QString::fromStdString(name);
-            CheckKey(key);
-            if (header.contains(key))
+            const std::size_t index = KnownKey(key);
+            if (std::find(header.begin(), header.end(), index) != header.end())
                 Fail(QStringLiteral("ключ ") + Quoted(key) + QStringLiteral(" повторён в заголовке"));
-            header << key;
+            header.push_back(index);
         }
     } catch (const Error& error) {
         // Without the header no row can be read.
@@ -134,17 +200,17 @@ void RunCsv(QByteArrayView input, BatchResult& result)
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         try {
-            if (record.Fields.size() != static_cast<std::size_t>(header.size())) {
+            if (record.Fields.size() != header.size())
                 Fail(
                     QStringLiteral("в строке %1 полей, а в заголовке %2").arg(record.Fields.size()).arg(header.size()));
+            CircuitOptionTexts texts;
+            for (std::size_t column = 0; column < header.size(); ++column) {
+                // Read as UTF-8, as every option is: a byte that is none
+                // becomes U+FFFD, as it did when the field was a QString.
+                if (!record.Fields[column].empty())
+                    texts[header[column]] = QString::fromStdString(record.Fields[column]).toStdString();
             }
-            AppendJsonRecord(result.Output, Solved([&](const QString& name) -> std::optional<QString> {
-                                 const qsizetype column = header.indexOf(name);
-                                 if (column < 0 || record.Fields[column].empty())
-                                     return std::nullopt;
-                                 return QString::fromStdString(record.Fields[column]);
-                             }),
-                             record.Line);
+            AppendJsonRecord(result.Output, Solved(texts), record.Line);
         } catch (const Error& error) {
             result.Output += ErrorRecord(error.what(), record.Line);
             ++result.BadLines;

@@ -26,24 +26,37 @@ constexpr char kDecimalPoint = '.';
 // The five numeric options, each one value per branch, in the order the
 // build reads its fields.
 struct NumericOption {
-    const char* name;
+    CircuitOption option;
     const char* description;
     std::array<double, kBranchCount> CircuitParameters::*defaults;
     PerBranch<std::string> CircuitFieldTexts::*texts;
 };
 
 const std::array<NumericOption, 5> kNumericOptions{{
-    {"gap", "воздушные зазоры δL, мм", &CircuitParameters::GapLength, &CircuitFieldTexts::GapLength},
-    {"length", "средние длины стальных участков L, м", &CircuitParameters::SteelLength,
+    {CircuitOption::Gap, "воздушные зазоры δL, мм", &CircuitParameters::GapLength, &CircuitFieldTexts::GapLength},
+    {CircuitOption::Length, "средние длины стальных участков L, м", &CircuitParameters::SteelLength,
      &CircuitFieldTexts::SteelLength},
-    {"mmf", "магнитодвижущие силы F, А", &CircuitParameters::Mmf, &CircuitFieldTexts::Mmf},
-    {"area", "сечения S, см²", &CircuitParameters::CrossSection, &CircuitFieldTexts::CrossSection},
-    {"weights", "коэффициенты K1, K2, K3 суммы потоков", &CircuitParameters::Weight, &CircuitFieldTexts::Weight},
+    {CircuitOption::Mmf, "магнитодвижущие силы F, А", &CircuitParameters::Mmf, &CircuitFieldTexts::Mmf},
+    {CircuitOption::Area, "сечения S, см²", &CircuitParameters::CrossSection, &CircuitFieldTexts::CrossSection},
+    {CircuitOption::Weights, "коэффициенты K1, K2, K3 суммы потоков", &CircuitParameters::Weight,
+     &CircuitFieldTexts::Weight},
 }};
 
-const QString kDirectionOption = QStringLiteral("dir");
-const QString kCurveOption = QStringLiteral("curve");
-const QString kSteelOption = QStringLiteral("steel");
+const QString& Named(CircuitOption option)
+{
+    // Converted once: a batch names the options on every line.
+    static const std::array<QString, kCircuitOptionNames.size()> names = [] {
+        std::array<QString, kCircuitOptionNames.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromLatin1(kCircuitOptionNames[i].data(), kCircuitOptionNames[i].size());
+        return texts;
+    }();
+    return names[static_cast<std::size_t>(option)];
+}
+
+const QString kDirectionOption = Named(CircuitOption::Direction);
+const QString kCurveOption = Named(CircuitOption::Curve);
+const QString kSteelOption = Named(CircuitOption::Steel);
 const QString kJsonOption = QStringLiteral("json");
 const QString kSeriesOption = QStringLiteral("series");
 const QString kChartOption = QStringLiteral("chart");
@@ -109,37 +122,61 @@ QString SteelKeys()
     return keys.join(QStringLiteral(", "));
 }
 
-// One value per branch, separated by commas.
-QStringList BranchValues(const QString& option, const QString& text)
+// A text of the user's in UTF-8, for a message.
+QString FromUtf8(std::string_view text)
 {
-    const QStringList values = text.split(QLatin1Char(','));
-    if (values.size() != kBranchCount) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One value per branch, separated by commas. Views into `text`: a batch
+// reads these on every line, and a comma is never part of a longer UTF-8
+// character.
+std::array<std::string_view, kBranchCount> BranchValues(const QString& option, std::string_view text)
+{
+    std::array<std::string_view, kBranchCount> values;
+    std::size_t count = 0;
+    for (std::size_t start = 0;; ++count) {
+        const std::size_t comma = text.find(',', start);
+        if (count < values.size())
+            values[count] = text.substr(start, comma - start);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    if (++count != values.size()) {
         FailOption(option, QStringLiteral("нужно %1 значения через запятую, по одному на ветвь, а задано %2 "
                                           "(дробная часть отделяется точкой, например 0.1)")
                                .arg(kBranchCount)
-                               .arg(values.size()));
+                               .arg(count));
     }
     return values;
 }
 
 // Checked here, so that the build later parses the very same texts without
 // fail and a bad one is reported with the option that holds it.
-void CheckNumber(const QString& option, const QString& text)
+void CheckNumber(const QString& option, std::string_view text)
 {
     try {
-        ParseFloat(text.toStdString(), kDecimalPoint);
+        ParseFloat(text, kDecimalPoint);
     } catch (const Error& error) {
         if (std::string_view(error.what()) == messages::FloatingPointOverflow.Text) {
-            FailOption(option, QStringLiteral("число ") + Quoted(text) +
+            FailOption(option, QStringLiteral("число ") + Quoted(FromUtf8(text)) +
                                    QStringLiteral(" вне диапазона чисел двойной точности"));
         }
-        FailOption(option, Quoted(text) + QStringLiteral(" — не число (числа пишутся с точкой, например 0.1)"));
+        FailOption(option,
+                   Quoted(FromUtf8(text)) + QStringLiteral(" — не число (числа пишутся с точкой, например 0.1)"));
     }
 }
 
-int DirectionIndex(const QString& text)
+int DirectionIndex(std::string_view text)
 {
-    const QString value = text.trimmed();
+    // The usual words taken at once; any other text is trimmed of every
+    // kind of blank, as the command line always did.
+    for (const auto& [name, index] : kDirections) {
+        if (text == name)
+            return index;
+    }
+    const QString value = FromUtf8(text).trimmed();
     for (const auto& [name, index] : kDirections) {
         if (value == QLatin1String(name))
             return index;
@@ -177,16 +214,38 @@ void ReadCurveFile(const QString& path, SolveCommand& command)
     command.curveName = path;
 }
 
-void UseSteel(const QString& key, SolveCommand& command)
+// A built-in steel as a command holds it.
+struct SteelInUse {
+    std::string_view key;
+    MagnetizationCurve curve;
+    QString name;
+};
+
+// Each steel's curve mirrored and its name converted once: a batch asks for
+// a steel on every line.
+const std::vector<SteelInUse>& SteelsInUse()
 {
-    const std::optional<SteelCurve> steel = FindSteelCurve(key.toStdString());
-    if (!steel) {
-        FailOption(kSteelOption, Quoted(key) + QStringLiteral(" — неизвестная кривая; допустимы ") + SteelKeys());
+    static const std::vector<SteelInUse> steels = [] {
+        std::vector<SteelInUse> all;
+        for (const SteelCurve& steel : SteelCurves())
+            all.push_back({steel.Key, SteelMagnetizationCurve(steel), FromUtf8(steel.DisplayName)});
+        return all;
+    }();
+    return steels;
+}
+
+void UseSteel(std::string_view key, SolveCommand& command)
+{
+    const std::vector<SteelInUse>& steels = SteelsInUse();
+    const auto steel = std::find_if(steels.begin(), steels.end(), [key](const SteelInUse& s) { return s.key == key; });
+    if (steel == steels.end()) {
+        FailOption(kSteelOption,
+                   Quoted(FromUtf8(key)) + QStringLiteral(" — неизвестная кривая; допустимы ") + SteelKeys());
     }
-    command.curve = SteelMagnetizationCurve(*steel);
-    command.curveName = QString::fromUtf8(steel->DisplayName.data(), steel->DisplayName.size());
+    command.curve = steel->curve;
+    command.curveName = steel->name;
     // The default curve is no steel of its own: the report does not name it.
-    if (steel->Key != SteelCurves().front().Key)
+    if (steel != steels.begin())
         command.steelName = command.curveName;
 }
 
@@ -257,7 +316,7 @@ struct Parser {
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const NumericOption& option : kNumericOptions)
-            AddValue(QString::fromLatin1(option.name));
+            AddValue(Named(option.option));
         for (const QString& name : {kDirectionOption, kCurveOption, kSteelOption, kSeriesOption, kChartOption,
                                     kSizeOption, kReportOption, kBatchOption, kBatchFormatOption, kVariantsOption,
                                     kSeedOption, kTemplateOption, kOutOption, kMarkOption, kToleranceOption})
@@ -483,56 +542,52 @@ void ReadOutputOptions(const QCommandLineParser& parser, SolveCommand& command)
 
 }  // namespace
 
-QStringList CircuitOptionNames()
+std::optional<std::size_t> CircuitOptionIndex(std::string_view name)
 {
-    QStringList names;
-    for (const NumericOption& option : kNumericOptions)
-        names << QString::fromLatin1(option.name);
-    return names << kDirectionOption << kSteelOption << kCurveOption;
+    const auto found = std::find(kCircuitOptionNames.begin(), kCircuitOptionNames.end(), name);
+    if (found == kCircuitOptionNames.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - kCircuitOptionNames.begin());
 }
 
-void ReadCircuitOptions(const OptionValue& value, SolveCommand& command)
+void ReadCircuitOptions(const CircuitOptionTexts& given, SolveCommand& command)
 {
-    // Named once: a batch reads the options of every line.
-    static const std::array<QString, kNumericOptions.size()> names = [] {
-        std::array<QString, kNumericOptions.size()> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = QString::fromLatin1(kNumericOptions[i].name);
-        return texts;
-    }();
-    for (std::size_t i = 0; i < kNumericOptions.size(); ++i) {
-        const NumericOption& option = kNumericOptions[i];
-        const QString& name = names[i];
-        const std::optional<QString> given = value(name);
-        for (int k = 0; k < kBranchCount; ++k)
-            (command.request.fields.*option.texts)[k] = (DefaultFieldTexts().*option.texts)[k];
-        if (given) {
-            const QStringList texts = BranchValues(name, *given);
-            for (const QString& text : texts)
-                CheckNumber(name, text);
+    const auto text = [&given](CircuitOption option) -> const std::optional<std::string>& {
+        return given[static_cast<std::size_t>(option)];
+    };
+    for (const NumericOption& option : kNumericOptions) {
+        const std::optional<std::string>& values = text(option.option);
+        if (!values) {
             for (int k = 0; k < kBranchCount; ++k)
-                (command.request.fields.*option.texts)[k] = texts[k].toStdString();
+                (command.request.fields.*option.texts)[k] = (DefaultFieldTexts().*option.texts)[k];
+            continue;
         }
+        const QString& name = Named(option.option);
+        const std::array<std::string_view, kBranchCount> texts = BranchValues(name, *values);
+        for (const std::string_view value : texts)
+            CheckNumber(name, value);
+        for (int k = 0; k < kBranchCount; ++k)
+            (command.request.fields.*option.texts)[k] = texts[k];
     }
 
     command.request.directionIndex = kDefaultDirectionIndex;
-    if (const std::optional<QString> given = value(kDirectionOption)) {
-        const QStringList texts = BranchValues(kDirectionOption, *given);
+    if (const std::optional<std::string>& directions = text(CircuitOption::Direction)) {
+        const std::array<std::string_view, kBranchCount> texts = BranchValues(kDirectionOption, *directions);
         for (int k = 0; k < kBranchCount; ++k)
             command.request.directionIndex[k] = DirectionIndex(texts[k]);
     }
 
-    const std::optional<QString> curve = value(kCurveOption);
-    const std::optional<QString> steel = value(kSteelOption);
-    if (curve && curve->isEmpty())
+    const std::optional<std::string>& curve = text(CircuitOption::Curve);
+    const std::optional<std::string>& steel = text(CircuitOption::Steel);
+    if (curve && curve->empty())
         FailOption(kCurveOption, QStringLiteral("не указано имя файла"));
     if (curve && steel) {
         Fail(QStringLiteral("параметры --curve и --steel исключают друг друга: укажите один из них"));
     }
     if (curve) {
-        ReadCurveFile(*curve, command);
+        ReadCurveFile(FromUtf8(*curve), command);
     } else {
-        UseSteel(steel ? *steel : QStringLiteral("default"), command);
+        UseSteel(steel ? *steel : SteelCurves().front().Key, command);
     }
 }
 
@@ -553,13 +608,13 @@ SolveCommand ParseSolveCommand(const QStringList& arguments)
     // included: a mistyped line never passes for a good one.
     SolveCommand command;
     if (!ReadMode(parser, command)) {
-        ReadCircuitOptions(
-            [&parser](const QString& name) -> std::optional<QString> {
-                if (!parser.isSet(name))
-                    return std::nullopt;
-                return parser.value(name);
-            },
-            command);
+        CircuitOptionTexts given;
+        for (std::size_t i = 0; i < kCircuitOptionNames.size(); ++i) {
+            const QString& name = Named(static_cast<CircuitOption>(i));
+            if (parser.isSet(name))
+                given[i] = parser.value(name).toStdString();
+        }
+        ReadCircuitOptions(given, command);
         ReadOutputOptions(parser, command);
     }
 
@@ -591,7 +646,7 @@ QString HelpText()
         }
     };
     for (const NumericOption& option : kNumericOptions) {
-        line(QStringLiteral("--%1 a,b,c").arg(QLatin1String(option.name)), QString::fromUtf8(option.description),
+        line(QStringLiteral("--%1 a,b,c").arg(Named(option.option)), QString::fromUtf8(option.description),
              Joined(kDefaultCircuitParameters.*option.defaults));
     }
     line(QStringLiteral("--dir a,b,c"), QStringLiteral("направления потоков: down (вниз) или up (вверх)"),

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/build.h"
 #include "core/magnetization_curve.h"
@@ -47,17 +49,24 @@ struct SolveCommand {
     double tolerance = 0.02;
 };
 
-// The text given for a circuit option (long name without dashes), if any.
-using OptionValue = std::function<std::optional<QString>(const QString& name)>;
+// The options that describe one circuit and its curve, and their long names
+// without dashes in the same order, as a batch line names them too.
+enum class CircuitOption { Gap, Length, Mmf, Area, Weights, Direction, Steel, Curve };
+inline constexpr std::array<std::string_view, 8> kCircuitOptionNames{"gap",     "length", "mmf",   "area",
+                                                                     "weights", "dir",    "steel", "curve"};
 
-// The names of the options that describe one circuit and its curve, as a
-// batch line names them too.
-QStringList CircuitOptionNames();
+// The texts given for the circuit options in UTF-8, by their place in
+// kCircuitOptionNames; none where an option is left out.
+using CircuitOptionTexts = std::array<std::optional<std::string>, kCircuitOptionNames.size()>;
+
+// The place of a circuit option's name in kCircuitOptionNames; none for
+// another name.
+std::optional<std::size_t> CircuitOptionIndex(std::string_view name);
 
 // The circuit and curve options into `command`, each checked as on the
 // command line; a left-out option keeps the circuit the program starts with.
 // Throws Error with the same Russian line the command line would give.
-void ReadCircuitOptions(const OptionValue& value, SolveCommand& command);
+void ReadCircuitOptions(const CircuitOptionTexts& given, SolveCommand& command);
 
 // The arguments as the program received them, the program's name first.
 // Throws Error with one Russian line that names the option at fault.

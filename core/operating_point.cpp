@@ -2,6 +2,7 @@
 #include "core/operating_point.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -125,19 +126,26 @@ SumAndError TwoSum(double a, double b)
 // comes so near its bottom that the product's error may not be a double any
 // more: there the double-extended sum, with its wider exponent, is the
 // better judge, and no flux a circuit carries is that small.
-std::vector<double> ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
+// At most two parts per product, kept on the stack: the solver may ask for
+// the sum at every table voltage.
+struct ExactParts {
+    std::array<double, 2 * kBranchCount> Values{};
+    std::size_t Count = 0;
+};
+
+ExactParts ExactWeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
     // Below this, a product's rounding error can fall under the smallest
     // subnormal and would itself be rounded.
     constexpr double kSmallestExactProduct = std::numeric_limits<double>::min() * 0x1p53;
-    std::vector<double> parts;
+    ExactParts parts;
     const auto add = [&parts](double value) {
-        for (double& part : parts) {
-            const SumAndError step = TwoSum(value, part);
-            part = step.error;
+        for (std::size_t i = 0; i < parts.Count; ++i) {
+            const SumAndError step = TwoSum(value, parts.Values[i]);
+            parts.Values[i] = step.error;
             value = step.sum;
         }
-        parts.push_back(value);
+        parts.Values[parts.Count++] = value;
     };
     for (int k = 0; k < kBranchCount; ++k) {
         const double product = weights[k] * flux[k];
@@ -156,31 +164,55 @@ int SignOf(Extended value)
     return (value > 0) - (value < 0);
 }
 
+Extended Magnitude(Extended value)
+{
+#if MAGCIRC_HARDWARE_EXTENDED
+    // One instruction, where the comparison would wait for the processor's
+    // flags: the solver asks for hundreds of these per circuit.
+    return std::fabs(value);
+#else
+    return value < 0 ? -value : value;
+#endif
+}
+
+// The rounded sum where rounding may have turned its sign: the exact sum's
+// sign decides, and the rounded value stands wherever it agrees.
+Extended ExactlySigned(const BranchValues& weights, const BranchValues& flux, Extended rounded)
+{
+    const ExactParts parts = ExactWeightedSum(weights, flux);
+    if (parts.Count == 0)
+        return rounded;
+    // The largest nonzero part decides the sign of the whole.
+    int exactSign = 0;
+    for (std::size_t i = parts.Count; i > 0 && exactSign == 0; --i)
+        exactSign = SignOf(parts.Values[i - 1]);
+    if (exactSign == SignOf(rounded))
+        return rounded;
+    // From the smallest part up: the total keeps the largest part's sign.
+    Extended total = 0;
+    for (std::size_t i = 0; i < parts.Count; ++i)
+        total += parts.Values[i];
+    return total;
+}
+
 // g from the three branch fluxes, summed in the order of the summed
 // characteristic. Kept double-extended: only the residual is ever stored.
 // Rounding alone may not decide the sign: a flux below 2^-64 of another is
 // lost beside it, and a sum that never vanishes would count as zero there.
 // The sign is what tells a root, so it is taken from the exact sum, and the
 // rounded value stands wherever it agrees.
-Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
+inline Extended WeightedSum(const BranchValues& weights, const BranchValues& flux)
 {
-    const Extended rounded =
-        (static_cast<Extended>(weights[0]) * flux[0] + static_cast<Extended>(weights[1]) * flux[1]) +
-        static_cast<Extended>(weights[2]) * flux[2];
-    const std::vector<double> parts = ExactWeightedSum(weights, flux);
-    if (parts.empty())
+    const Extended first = static_cast<Extended>(weights[0]) * flux[0];
+    const Extended second = static_cast<Extended>(weights[1]) * flux[1];
+    const Extended third = static_cast<Extended>(weights[2]) * flux[2];
+    const Extended rounded = (first + second) + third;
+    // The three products and two sums round by less than 2^-62 of the
+    // products' magnitudes together: a rounded sum beyond 2^-58 of them has
+    // the exact sum's sign, which the costly exact parts would only confirm.
+    if (Magnitude(rounded) > (Magnitude(first) + Magnitude(second) + Magnitude(third)) * 0x1p-58)
         return rounded;
-    // The largest nonzero part decides the sign of the whole.
-    int exactSign = 0;
-    for (auto part = parts.rbegin(); part != parts.rend() && exactSign == 0; ++part)
-        exactSign = SignOf(*part);
-    if (exactSign == SignOf(rounded))
-        return rounded;
-    // From the smallest part up: the total keeps the largest part's sign.
-    Extended total = 0;
-    for (const double part : parts)
-        total += part;
-    return total;
+    return ExactlySigned(weights, flux, rounded);
 }
 
 // g on one stretch between neighbouring table voltages: the values its linear
@@ -198,7 +230,17 @@ bool OppositeSigns(Extended x, Extended y)
 
 class Solver {
 public:
-    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex()) {}
+    explicit Solver(const CompletedBuild& build) : build_(build), lookup_(build.Branches(), build.LastIndex())
+    {
+        for (int k = 0; k < kBranchCount; ++k) {
+            const Column& u = build.Branches().BranchUm[k];
+            // Written so that a not-a-number anywhere counts as out of order.
+            bool rising = true;
+            for (int i = 0; i < build.LastIndex(); ++i)
+                rising = rising && u[i] <= u[i + 1];
+            rising_[k] = rising;
+        }
+    }
 
     OperatingPointSolution Solve()
     {
@@ -212,8 +254,17 @@ public:
         std::vector<double> roots;
         std::vector<ZeroInterval>& zeros = solution.ZeroIntervals;
         std::vector<Piece> pieces;
-        for (std::size_t j = 0; j + 1 < knots.size(); ++j)
-            pieces.push_back(PieceOver(knots[j], knots[j + 1]));
+        pieces.reserve(knots.size());
+        // g at every table voltage, as the lookup gives it there.
+        std::vector<Extended> values;
+        values.reserve(knots.size());
+        values.push_back(SumAt(knots.front()));
+        PieceWalk walk;
+        for (std::size_t j = 0; j + 1 < knots.size(); ++j) {
+            Extended atKnot = 0;
+            pieces.push_back(PieceOver(knots[j], knots[j + 1], walk, atKnot));
+            values.push_back(atKnot);
+        }
 
         for (std::size_t j = 0; j < knots.size(); ++j) {
             // At a table voltage g may step: it is a root there when zero lies
@@ -221,7 +272,7 @@ public:
             // Below the lowest table voltage every lookup holds its first
             // entry, so a characteristic that starts with a vertical step
             // steps from there.
-            const Extended value = SumAt(knots[j]);
+            const Extended value = values[j];
             const Extended fromBelow = j == 0 ? BelowRange() : pieces[j - 1].atHigh;
             const Extended toAbove = j < pieces.size() ? pieces[j].atLow : value;
             if (std::min({fromBelow, value, toAbove}) <= 0 && std::max({fromBelow, value, toAbove}) >= 0) {
@@ -272,21 +323,68 @@ private:
         return WeightedSum(build_.Weights(), first);
     }
 
-    Piece PieceOver(double lo, double hi) const
+    // The bracket over (lo, hi) of a table that never falls, found from a
+    // cursor that rising stretches move only forward, where BracketOver scans
+    // the whole table for every stretch: the entries at or below lo are a
+    // prefix of the table, and no entry lies strictly between lo and hi.
+    static Bracket RisingBracketOver(const Column& u, int a, double lo, double hi, int& cursor)
+    {
+        if (u[a] <= lo)
+            return {a, false};
+        if (u[0] >= hi)
+            return {0, false};
+        while (cursor < a && u[cursor + 1] <= lo)
+            ++cursor;
+        return {cursor, true};
+    }
+
+    // What the walk over the stretches carries from one to the next: the
+    // cursors, and each branch's bracket and value at the high end of the
+    // last stretch, which is its value at the low end of the next whenever
+    // the next has the same bracket (the same inputs give the same value).
+    struct PieceWalk {
+        std::array<int, kBranchCount> cursor{};
+        std::array<Bracket, kBranchCount> bracket{};
+        BranchValues high{};
+        bool started = false;
+    };
+
+    // The stretches must come in rising order, each with the same walk.
+    // atKnot is g at hi as the lookup gives it, which differs from the
+    // piece's high end where a characteristic steps at hi.
+    Piece PieceOver(double lo, double hi, PieceWalk& walk, Extended& atKnot)
     {
         const BranchCharacteristics& branches = build_.Branches();
+        const int a = build_.LastIndex();
         BranchValues low{};
         BranchValues high{};
+        BranchValues knot{};
+        bool allInside = true;
         for (int k = 0; k < kBranchCount; ++k) {
             const Column& u = branches.BranchUm[k];
             const Column& p = branches.BranchFlux[k];
-            const Bracket bracket = BracketOver(u, build_.LastIndex(), lo, hi);
+            const Bracket bracket =
+                rising_[k] ? RisingBracketOver(u, a, lo, hi, walk.cursor[k]) : BracketOver(u, a, lo, hi);
+            const Bracket& before = walk.bracket[k];
+            const bool same = walk.started && before.at == bracket.at && before.between == bracket.between;
             // Narrowed like the lookup's answers, so that on a continuous
             // characteristic a piece meets the lookup at the table voltages.
-            low[k] = static_cast<double>(ValueAt(u, p, bracket, lo));
+            low[k] = same ? walk.high[k] : static_cast<double>(ValueAt(u, p, bracket, lo));
             high[k] = static_cast<double>(ValueAt(u, p, bracket, hi));
+            walk.bracket[k] = bracket;
+            walk.high[k] = high[k];
+            // Inside the table the lookup at hi interpolates between the
+            // same two entries, by the same steps, as the high end: its
+            // division is spared. The entries below hi are those at or
+            // below lo, since no entry lies between the two.
+            const bool inside = bracket.between && u[0] < hi && hi < u[a];
+            knot[k] = inside ? high[k] : lookup_.At(k, hi);
+            allInside = allInside && inside;
         }
-        return {WeightedSum(build_.Weights(), low), WeightedSum(build_.Weights(), high)};
+        walk.started = true;
+        const Extended atHigh = WeightedSum(build_.Weights(), high);
+        atKnot = allInside ? atHigh : WeightedSum(build_.Weights(), knot);
+        return {WeightedSum(build_.Weights(), low), atHigh};
     }
 
     // The zero of a piece whose ends have opposite signs.
@@ -321,22 +419,44 @@ private:
 
     const CompletedBuild& build_;
     BranchFluxLookup lookup_;
+    std::array<bool, kBranchCount> rising_{};  // the branch's table never falls
 };
 
 }  // namespace
 
 std::vector<double> TableVoltages(const CompletedBuild& build)
 {
-    std::vector<double> knots;
-    for (const Column& u : build.Branches().BranchUm) {
+    // The finite entries, table after table; table k's run ends at ends[k].
+    std::array<double, kBranchCount * kCurveCapacity> entries{};
+    std::array<std::size_t, kBranchCount> ends{};
+    std::size_t count = 0;
+    bool runsRise = true;
+    for (int k = 0; k < kBranchCount; ++k) {
+        const Column& u = build.Branches().BranchUm[k];
+        const std::size_t start = count;
         for (int i = 0; i <= build.LastIndex(); ++i) {
             // A completed build stores only finite values; the test keeps
             // the sort well-defined regardless.
-            if (std::isfinite(u[i]))
-                knots.push_back(u[i] + 0.0);
+            if (!std::isfinite(u[i]))
+                continue;
+            const double knot = u[i] + 0.0;
+            runsRise = runsRise && (count == start || entries[count - 1] <= knot);
+            entries[count++] = knot;
         }
+        ends[k] = count;
     }
-    std::sort(knots.begin(), knots.end());
+    std::vector<double> knots(count);
+    if (runsRise) {
+        // A branch's table mostly rises already: merging the three runs costs
+        // far less than sorting their union, and gives the same order.
+        const auto at = [&entries](std::size_t index) { return entries.begin() + static_cast<std::ptrdiff_t>(index); };
+        std::array<double, 2 * kCurveCapacity> firstTwo{};
+        const auto firstTwoEnd = std::merge(at(0), at(ends[0]), at(ends[0]), at(ends[1]), firstTwo.begin());
+        std::merge(firstTwo.begin(), firstTwoEnd, at(ends[1]), at(ends[2]), knots.begin());
+    } else {
+        std::copy(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count), knots.begin());
+        std::sort(knots.begin(), knots.end());
+    }
     knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
     return knots;
 }

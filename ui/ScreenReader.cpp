@@ -11,6 +11,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
+#include "ui/controls/CurveGrid.h"
 
 namespace {
 
@@ -85,6 +86,11 @@ QAccessibleInterface* ProgramAccessibleInterfaces(const QString& className, QObj
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
     if (className == QLatin1String(UpDown::staticMetaObject.className()))
         return UpDownAccessibleInterface(object);
+    // The grid's cell editors, whatever line edit the delegate made, asked
+    // for by the editor's own class name before Qt's factory takes it as a
+    // line edit.
+    if (className == QLatin1String(object->metaObject()->className()))
+        return CurveGridEditorAccessibleInterface(object);
     return nullptr;
 }
 

@@ -4,11 +4,17 @@
 // series or colours, and that setting the same ones again does not repaint.
 #include "chart_test_support.h"
 
+#include "chart/ChartModel.h"
+#include "chart/ChartSetup.h"
 #include "chart/TChart.h"
+#include "core/default_circuit.h"
+#include "core/operating_point.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -41,6 +47,52 @@ bool AllMarkPixelsWithin(const QImage& image, const QRect& area)
     return CountNear(image, MarkColor, QRect(), 0) == CountNear(image, MarkColor, area, 0);
 }
 
+// How far a label may lie from its ring: right beside it, or up to two
+// lines out where the rings crowd.
+constexpr double RingReach = 6;
+double LabelReach(const PlacedMarkLabel& label)
+{
+    return RingReach + 2 + 2 * label.Box.height() + 1;
+}
+
+double DistanceTo(const QRectF& box, QPointF point)
+{
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+class NoSink final : public magcirc::BuildSink {
+public:
+    void ClearSeries(magcirc::CharacteristicsSeries) override {}
+    void AddPoint(magcirc::CharacteristicsSeries, double, double) override {}
+    void AppendMemoLine(std::string_view) override {}
+    void ShowChart() override {}
+};
+
+using ShownBranches = std::array<bool, 3>;
+
+// The circuit the program starts with, built with the given branches drawn.
+magcirc::CompletedBuild DefaultBuild(const ShownBranches& shown)
+{
+    magcirc::MagnetizationCurve curve;
+    magcirc::LoadDefaultCurve(curve);
+    magcirc::BranchCharacteristics branches;
+    magcirc::CircuitValue circuit{magcirc::kDefaultCircuitParameters, {}};
+    for (int k = 0; k < magcirc::kBranchCount; ++k)
+        circuit.Direction[k] = magcirc::FluxDirectionFor(magcirc::kDefaultDirectionIndex[k]);
+    NoSink sink;
+    return magcirc::BuildCircuit(curve, branches, circuit, {shown[0], shown[1], shown[2], true}, '.', sink);
+}
+
+QImage Rendered(const ChartModel& chart, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    RenderChart(painter, chart.Painted(), QRect(QPoint(0, 0), size));
+    return image;
+}
+
 class PaintCounter : public QObject {
 public:
     int Paints = 0;
@@ -63,6 +115,9 @@ private slots:
     void marksLandOnTheirPixels();
     void marksFollowZoomAndStayInThePlot();
     void marksChangeNoScaleSeriesOrColour();
+    void defaultBuildLabelsItsRings_data();
+    void defaultBuildLabelsItsRings();
+    void everyOperatingPointsRingsAreNamedApart();
     void noteSitsInItsCorner_data();
     void noteSitsInItsCorner();
     void settingTheSameMarksDoesNotRepaint();
@@ -100,8 +155,10 @@ void ChartMarksTest::marksFollowZoomAndStayInThePlot()
     chart->ClipPoints = false;  // marks stay in the plot even so
     chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
-    chart->SetMarks({VerticalLineMark(4, MarkColor), RingMark(4, 0.4, MarkColor), RingMark(9.9, 0.99, MarkColor)});
+    chart->SetMarks({VerticalLineMark(4, MarkColor), RingMark(4, 0.4, MarkColor, QStringLiteral("Φ1")),
+                     RingMark(9.9, 0.99, MarkColor, QStringLiteral("Φ2"))});
     const QPoint before = PixelOf(chart->Layout(), 4, 0.4);
+    QCOMPARE(chart->MarkLabels().size(), std::size_t{2});
 
     // Zoom onto the first ring: it moves; the second lands past the plot's
     // corner and is cut off there.
@@ -114,6 +171,93 @@ void ChartMarksTest::marksFollowZoomAndStayInThePlot()
     QVERIFY(CountNear(image, MarkColor, QRect(after - QPoint(7, 7), after + QPoint(7, 7)), 0) > 20);
     QVERIFY(AllMarkPixelsWithin(image, zoomed.Plot.toAlignedRect()));
     QVERIFY(CountNear(image, MarkColor, zoomed.Plot.toAlignedRect(), 0) > 0);
+    // The first ring's label went along with it; the cut-off ring has none.
+    const std::vector<PlacedMarkLabel> labels = chart->MarkLabels();
+    QCOMPARE(labels.size(), std::size_t{1});
+    QCOMPARE(labels[0].Text, QStringLiteral("Φ1"));
+    QCOMPARE(labels[0].Ring, QPointF(after));
+    QVERIFY(DistanceTo(labels[0].Box, labels[0].Ring) <= LabelReach(labels[0]));
+    QVERIFY(zoomed.Plot.contains(labels[0].Box));
+    QVERIFY(CountNear(image, MarkColor, labels[0].Box.toAlignedRect(), 60) > 5);
+}
+
+void ChartMarksTest::defaultBuildLabelsItsRings_data()
+{
+    QTest::addColumn<ShownBranches>("shown");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("all branches") << std::array{true, true, true}
+                                  << QStringList{QStringLiteral("ΣΦ"), QStringLiteral("Φ1"), QStringLiteral("Φ2"),
+                                                 QStringLiteral("Φ3")};
+    QTest::newRow("branch 2 hidden") << std::array{true, false, true}
+                                     << QStringList{QStringLiteral("ΣΦ"), QStringLiteral("Φ1"), QStringLiteral("Φ3")};
+    QTest::newRow("only the sum") << std::array{false, false, false} << QStringList{QStringLiteral("ΣΦ")};
+}
+
+// The default circuit as magcirc-solve and the report paint it: a label on
+// every ring, the sum's and each shown branch's, beside its own ring and
+// clear of the rest; and labelling the rings changes the picture only there.
+void ChartMarksTest::defaultBuildLabelsItsRings()
+{
+    QFETCH(ShownBranches, shown);
+    QFETCH(QStringList, texts);
+    const magcirc::CompletedBuild build = DefaultBuild(shown);
+    QCOMPARE(build.OperatingPoints().Points.size(), std::size_t{1});
+    const magcirc::OperatingPoint& point = build.OperatingPoints().Points.front();
+    ChartModel chart;
+    FillCharacteristicsSeries(SetUpCharacteristicsChart(chart.Parts()), build);
+    chart.Overlay = {OperatingPointMarks(build.OperatingPoints(), shown),
+                     OperatingPointNote(build.OperatingPoints(), '.')};
+    const QSize size(688, 453);
+    QImage image(size, QImage::Format_RGB32);
+    const std::vector<PlacedMarkLabel> labels = RenderedMarkLabels(chart.Painted(), size, &image);
+
+    QStringList placed;
+    for (const PlacedMarkLabel& label : labels)
+        placed << label.Text;
+    QCOMPARE(placed, texts);
+    // Each at its own ring: the sum's at (Um, 0), a branch's at (Um, Φk).
+    const PaintedChart painted = chart.Painted();
+    const TChartLayout layout = ComputeChartLayout(ChartLayoutInput(
+        *painted.Look, painted.Axes, painted.Series, size, MeasureOn(painted.Look->Font, &image, *painted.Texts)));
+    std::vector<QPointF> rings{PixelOf(layout, point.Um, 0)};
+    for (int k = 0; k < magcirc::kBranchCount; ++k) {
+        if (shown[k])
+            rings.push_back(PixelOf(layout, point.Um, point.Branch[k].Flux));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const PlacedMarkLabel& label = labels[i];
+        QCOMPARE(label.Ring, rings[i]);
+        QVERIFY2(layout.Plot.contains(label.Box), qPrintable(label.Text));
+        const double own = DistanceTo(label.Box, label.Ring);
+        QVERIFY2(own >= RingReach && own <= LabelReach(label), qPrintable(label.Text));
+        for (const QPointF& ring : rings)
+            QVERIFY2(DistanceTo(label.Box, ring) >= std::max(RingReach, own - 0.5), qPrintable(label.Text));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!label.Box.intersects(labels[j].Box), qPrintable(label.Text + " over " + labels[j].Text));
+    }
+
+    // Painted there, in black, and nowhere else.
+    const QImage labelled = Rendered(chart, size);
+    for (ChartMark& mark : chart.Overlay.Marks)
+        mark.Label.clear();
+    const QImage bare = Rendered(chart, size);
+    int inLabels = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (labelled.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            // Smoothed text may tint the pixel around its box.
+            const auto within = [&](const PlacedMarkLabel& label) {
+                return label.Box.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5));
+            };
+            QVERIFY2(std::any_of(labels.begin(), labels.end(), within),
+                     qPrintable(QStringLiteral("a changed pixel outside the labels at %1, %2").arg(x).arg(y)));
+            ++inLabels;
+        }
+    }
+    for (const PlacedMarkLabel& label : labels)
+        QVERIFY2(CountNear(labelled, clBlack, label.Box.toAlignedRect(), 90) > 8, qPrintable(label.Text));
+    QVERIFY(inLabels > 0);
 }
 
 void ChartMarksTest::marksChangeNoScaleSeriesOrColour()
@@ -147,6 +291,42 @@ void ChartMarksTest::marksChangeNoScaleSeriesOrColour()
     chart->SetNote({});
     Drag(*chart, Qt::LeftButton, from, to);
     QVERIFY(chart->BottomAxis->Scale() == withMarks);
+}
+
+// Two operating points close together, a branch's flux near zero at each: a
+// name on every ring, the hidden branch's excepted, and no two overprinted.
+void ChartMarksTest::everyOperatingPointsRingsAreNamedApart()
+{
+    magcirc::OperatingPointSolution solution;
+    for (const double um : {3.0, 3.3}) {
+        magcirc::OperatingPoint point;
+        point.Um = um;
+        point.Branch[0].Flux = 0.5;
+        point.Branch[1].Flux = 0.9;
+        point.Branch[2].Flux = 0.01;
+        solution.Points.push_back(point);
+    }
+    const std::vector<ChartMark> marks = OperatingPointMarks(solution, {true, false, true});
+    QStringList names;
+    for (const ChartMark& mark : marks) {
+        if (mark.Kind == ChartMark::Shape::Ring)
+            names << mark.Label;
+    }
+    const QStringList perPoint{QStringLiteral("ΣΦ"), QStringLiteral("Φ1"), QStringLiteral("Φ3")};
+    QCOMPARE(names, perPoint + perPoint);
+
+    auto chart = MarkedChart();
+    chart->SetMarks(marks);
+    const std::vector<PlacedMarkLabel> labels = chart->MarkLabels();
+    QCOMPARE(labels.size(), std::size_t(6));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QCOMPARE(labels[i].Text, names[int(i)]);
+        QVERIFY(chart->Layout().Plot.contains(labels[i].Box));
+        for (const PlacedMarkLabel& other : labels)
+            QVERIFY2(DistanceTo(labels[i].Box, other.Ring) >= RingReach, qPrintable(labels[i].Text + " over a ring"));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].Box.intersects(labels[j].Box), qPrintable(labels[i].Text + " over " + labels[j].Text));
+    }
 }
 
 void ChartMarksTest::noteSitsInItsCorner_data()

@@ -17,7 +17,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "cli/batch.h"
 #include "cli/solve_report.h"
 #include "core/number_text.h"
 #include "core/steel_curves.h"
@@ -85,6 +89,24 @@ std::vector<BatchLine> BatchLines()
         {R"({"curve":")" + CurveFile("2013").toUtf8() + R"("})", {"--curve", CurveFile("2013")}},
         {R"({"curve":"/nonexistent/x.kns"})", {"--curve", "/nonexistent/x.kns"}},
         {R"({"steel":"1211","curve":"a.kns"})", {"--steel", "1211", "--curve", "a.kns"}},
+        // Lines a reader of plain lines must leave to QJsonDocument or read
+        // exactly as it reads them.
+        {R"({"st\u0065el":"\u0031211"})", {"--steel", "1211"}},
+        {"  {  \"steel\" :  \"1411\" ,\"gap\"\t:\t\"0,0,0.2\"  }  ", {"--steel", "1411", "--gap", "0,0,0.2"}},
+        {R"({"steel":"1211","steel":"cast"})", {"--steel", "cast"}},
+        {R"({"steel":5,"steel":"cast"})", {"--steel", "cast"}},
+        {R"({"gap":"0,0,0.1\""})", {"--gap", "0,0,0.1\""}},
+        {R"({"gap":"0,0,0.1\\"})", {"--gap", "0,0,0.1\\"}},
+        {R"({"dir":"down,\u00a0up,down"})", {"--dir", "down,\u00a0up,down"}},
+        {R"({"steel":"сталь"})", {"--steel", "сталь"}},
+        {"{\"steel\":\"12\x01"
+         "11\"}",
+         {"--steel",
+          "12\x01"
+          "11"}},
+        {R"({ })", {}},
+        {"{\"steel\":\"1511\"}\r", {"--steel", "1511"}},
+        {"\xEF\xBB\xBF{\"steel\":\"2013\"}", {"--steel", "2013"}},
     };
 }
 
@@ -332,6 +354,99 @@ TEST(SolutionTest, PrintsTheWorkedSolutionWithTheOperatingPointsNumbers)
 
 namespace magcirc::solve {
 namespace {
+
+QJsonObject ErrorObject(const QString& message, int line)
+{
+    return {{QStringLiteral("error"), message}, {QStringLiteral("line"), line}};
+}
+
+// Lines that are no set of options, each alone in a batch, with the error
+// QJsonDocument's reading gives them.
+TEST(BatchReaderTest, LinesThatAreNoOptionsKeepTheirErrors)
+{
+    const QString notString = QStringLiteral(
+        "значение ключа «%1» пишется строкой, как в командной строке, например "
+        "\"0,0,0.1\"");
+    const QString notObject = QStringLiteral("строка не является объектом JSON");
+    const QString at = QStringLiteral("строка не является объектом JSON (ошибка в знаке %1)");
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {R"({"steel":"cast","steel":5})", notString.arg("steel")},
+        {R"({"steel":5,"colour":"x"})",
+         QStringLiteral("неизвестный ключ «colour»; допустимы gap, length, mmf, area, weights, dir, steel, curve")},
+        {R"({"gap":null})", notString.arg("gap")},
+        {R"({"gap":["0,0,0"]})", notString.arg("gap")},
+        {R"({"gap":{"a":"b"}})", notString.arg("gap")},
+        {R"({"steel":"1211"} x)", at.arg(18)},
+        {R"({"steel":"1211"}})", at.arg(17)},
+        {R"({"steel":"1211",})", at.arg(18)},
+        {"{\"steel\":\"1211\"\v}", at.arg(17)},
+        {R"({"steel" "1211"})", at.arg(11)},
+        {R"({"a":)", at.arg(6)},
+        {"{\"curve\":\"\xFF.kns\"}", at.arg(11)},
+        {"\xEF\xBB\xBF", at.arg(2)},
+        {R"([])", notObject},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const BatchResult result = RunBatch(line, BatchFormat::JsonLines);
+        EXPECT_EQ(result.BadLines, 1);
+        ASSERT_TRUE(result.Output.endsWith('\n'));
+        EXPECT_EQ(QJsonDocument::fromJson(result.Output).object(), ErrorObject(message, 1));
+    }
+}
+
+// Every line the plain reader takes gives the same record when one of its
+// keys is written with an escape, which leaves the line to QJsonDocument.
+TEST(BatchReaderTest, PlainLinesReadAsQJsonDocumentReadsThem)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> options{
+        {"gap", {"0,0,0.1", "0.1,0,0", "0,0,x", "0,0", " 0 , 0 ,0.05", "0,0,1e999", ""}},
+        {"length", {"0.12,0.055,0.23", "1,1,1", "-0.1,0.2,0.3"}},
+        {"mmf", {"150,-20,10", "0,0,0", "100,21,0"}},
+        {"area", {"4,5,6", "10,10,10"}},
+        {"weights", {"1,1,1", "0,0,0", "1,-1,0"}},
+        {"dir", {"down,up,down", "up,up,up", " up,down ,down", "left,up,up"}},
+        {"steel", {"1211", "cast", "default", "9999", ""}},
+        {"curve", {"", "/nonexistent/x.kns"}},
+    };
+    QByteArray plain;
+    QByteArray escaped;
+    std::uint64_t bits = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&bits](std::size_t count) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        return static_cast<std::size_t>(bits % count);
+    };
+    for (int i = 0; i < 400; ++i) {
+        QByteArray fields;
+        for (const auto& [name, values] : options) {
+            // Each option in about one line of three, the curve more rarely.
+            if (next(std::string_view(name) == "curve" ? 12 : 3) != 0)
+                continue;
+            fields +=
+                QByteArray(fields.isEmpty() ? "" : ",") + "\"" + name + "\":\"" + values[next(values.size())] + "\"";
+        }
+        plain += "{" + fields + "}\n";
+        // The first key's first letter as \u00XX.
+        const qsizetype first = fields.indexOf('"') + 1;
+        escaped +=
+            "{" +
+            (first > 0 ? fields.left(first) + "\\u00" + QByteArray::number(fields[first], 16) + fields.mid(first + 1)
+                       : fields) +
+            "}\n";
+    }
+    const BatchResult fromPlain = RunBatch(plain, BatchFormat::JsonLines);
+    const BatchResult fromEscaped = RunBatch(escaped, BatchFormat::JsonLines);
+    EXPECT_GT(fromPlain.BadLines, 0);
+    EXPECT_LT(fromPlain.BadLines, 400);
+    EXPECT_EQ(fromPlain.BadLines, fromEscaped.BadLines);
+    const QList<QByteArray> records = fromPlain.Output.split('\n');
+    const QList<QByteArray> oracle = fromEscaped.Output.split('\n');
+    ASSERT_EQ(records.size(), oracle.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i], oracle[i]) << plain.split('\n')[i].toStdString();
+}
 
 // The batch writes its numbers itself; they must be QJsonDocument's, which
 // the single run's --json prints, for every kind of double.

@@ -2,7 +2,8 @@
 // The windows on screens of every density: each opens inside the screen's
 // free area (where its layout puts it, when it fits there), the About window
 // keeps its pixel size, and at twice the density the schematic is drawn from
-// its sharper pictures at the same layout size.
+// its sharper pictures at the same layout size. Under the window manager each
+// window gets the frame its border asks for.
 //
 // CTest runs this program on a 1920 x 1080 screen at the scale factors 1,
 // 1.5 and 2 (QT_SCALE_FACTOR), headless and on a virtual X display under a
@@ -11,10 +12,12 @@
 // others.
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <vector>
 
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Unit1.h"
@@ -67,6 +70,64 @@ double MeanEdgeWidth(const QImage& image)
     return runs == 0 ? 0.0 : double(pixels) / double(runs);
 }
 
+// Opens every window of the program as its user does: the main window, the
+// About window, the two chart windows and the licence.
+std::vector<QWidget*> ShowEveryWindow(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    Form1->N3Click();
+    Form1->Button3Click();
+    Form2->show();
+    Form1->N13Click();
+    return {Form1, Form2, Form_About, Form4, &LicenceWindow(*Form1)};
+}
+
+// A property of a window as the X server holds it, set by the program or by
+// the window manager: the values xprop prints after the name (after '=', or
+// ':' for a window), or nothing when the property is not set.
+QStringList WindowProperty(const QWidget& window, const QString& name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-notype"), QStringLiteral("-id"), QString::number(window.winId()), name});
+    if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0)
+        return {};
+    const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    if (!line.startsWith(name))
+        return {};
+    const QString rest = line.mid(name.size()).trimmed();
+    if (!rest.startsWith(QLatin1Char('=')) && !rest.startsWith(QLatin1Char(':')))
+        return {};
+    QStringList values = rest.mid(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& value : values)
+        value = value.trimmed();
+    return values;
+}
+
+// Motif hints, the frame a window asks of any window manager: the flags
+// saying which fields count, the functions it allows, the decorations it
+// wants.
+struct MotifHints {
+    unsigned Flags = 0;
+    unsigned Functions = 0;
+    unsigned Decorations = 0;
+};
+
+MotifHints ReadMotifHints(const QWidget& window)
+{
+    const QStringList values = WindowProperty(window, QStringLiteral("_MOTIF_WM_HINTS"));
+    if (values.size() < 3)
+        return {};
+    return {values[0].toUInt(nullptr, 16), values[1].toUInt(nullptr, 16), values[2].toUInt(nullptr, 16)};
+}
+
+constexpr unsigned kMotifFunctionsGiven = 0x1;
+constexpr unsigned kMotifDecorationsGiven = 0x2;
+constexpr unsigned kMotifFunctionMinimize = 0x8;
+constexpr unsigned kMotifFunctionMaximize = 0x10;
+constexpr unsigned kMotifDecorationMinimize = 0x20;
+constexpr unsigned kMotifDecorationMaximize = 0x40;
+
 }  // namespace
 
 class ScreenFitTest : public QObject {
@@ -82,6 +143,7 @@ private slots:
     void dialogsOpenOverTheirWindow();
     void aboutWindowKeepsItsPixelSize();
     void schematicIsSharperAtTwiceTheDensity();
+    void framesFollowTheBorders();
 };
 
 void ScreenFitTest::initTestCase()
@@ -124,14 +186,8 @@ void ScreenFitTest::positionOnScreen()
 void ScreenFitTest::everyWindowOpensInsideTheFreeArea()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->N3Click();
-    Form1->Button3Click();
-    Form2->show();
-    Form1->N13Click();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                            static_cast<QWidget*>(Form_About), static_cast<QWidget*>(Form4), &LicenceWindow(*Form1)}) {
+    for (QWidget* window : ShowEveryWindow(run)) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Under a window manager the window is fitted again once framed.
         QTRY_VERIFY2(available.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
@@ -287,6 +343,56 @@ void ScreenFitTest::schematicIsSharperAtTwiceTheDensity()
     const double blocky = MeanEdgeWidth(enlarged);
     qInfo("mean edge width: %.2f px drawn at 200 %%, %.2f px enlarged from 100 %%", sharp, blocky);
     QVERIFY2(sharp < 0.7 * blocky, qPrintable(QStringLiteral("%1 against %2").arg(sharp).arg(blocky)));
+}
+
+// The About window has a dialog's border: a dialog over the program, of
+// fixed size, asking for neither a minimise nor a maximise box. The main
+// window is of fixed size too; the chart windows and the licence are
+// resizable and keep the manager's maximise.
+void ScreenFitTest::framesFollowTheBorders()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("frames are a window manager's, on an X display");
+    ProgramRun run;
+    const std::vector<QWidget*> windows = ShowEveryWindow(run);
+    const QString allowed = QStringLiteral("_NET_WM_ALLOWED_ACTIONS");
+    const QString resize = QStringLiteral("_NET_WM_ACTION_RESIZE");
+    const QStringList maximise = {QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"),
+                                  QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")};
+    const auto canMaximise = [&](const QStringList& actions) {
+        return actions.contains(maximise[0]) || actions.contains(maximise[1]);
+    };
+    for (QWidget* window : windows) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The manager lists what it lets the user do once it has framed the
+        // window.
+        QTRY_VERIFY(WindowProperty(*window, allowed).contains(QStringLiteral("_NET_WM_ACTION_CLOSE")));
+        const QStringList actions = WindowProperty(*window, allowed);
+        const bool fixed = window == Form1 || window == Form_About;
+        const QString shown = window->objectName() + QStringLiteral(": ") + actions.join(QLatin1Char(' '));
+        QVERIFY2(actions.contains(resize) != fixed, qPrintable(shown));
+        QVERIFY2(canMaximise(actions) != fixed, qPrintable(shown));
+    }
+
+    const QStringList types = WindowProperty(*Form_About, QStringLiteral("_NET_WM_WINDOW_TYPE"));
+    QVERIFY(!types.isEmpty());
+    QCOMPARE(types.first(), QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
+    // Stacked over the program's windows: transient for the group the main
+    // window leads, as Qt makes a dialog without a parent.
+    const QStringList owner = WindowProperty(*Form_About, QStringLiteral("WM_TRANSIENT_FOR"));
+    QCOMPARE(owner.size(), 1);
+    QCOMPARE(owner, WindowProperty(*Form1, QStringLiteral("WM_CLIENT_LEADER")));
+    // What the window asks of every manager; openbox keeps a minimise box
+    // on every framed window whatever it is asked, and draws the maximise
+    // box beside it disabled.
+    const MotifHints hints = ReadMotifHints(*Form_About);
+    QVERIFY(hints.Flags & kMotifFunctionsGiven);
+    QVERIFY(hints.Flags & kMotifDecorationsGiven);
+    QCOMPARE(hints.Functions & (kMotifFunctionMinimize | kMotifFunctionMaximize), 0u);
+    QCOMPARE(hints.Decorations & (kMotifDecorationMinimize | kMotifDecorationMaximize), 0u);
+    // The main window is a plain window of its own.
+    QCOMPARE(WindowProperty(*Form1, QStringLiteral("_NET_WM_WINDOW_TYPE")).value(0),
+             QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -91,6 +91,7 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
     // The marks alone: the picture with them against the one without, the box taken away from both.
     Form2->Chart1->SetNote({});
     const QImage marked = Picture();
+    const std::vector<PlacedMarkLabel> labels = Form2->Chart1->MarkLabels();
     Form2->ShowOperatingPointAction->setChecked(false);
     const QImage plain = Picture();
     QCOMPARE(marked.size(), plain.size());
@@ -104,8 +105,17 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
     QList<QPoint> rings{pixel(point.Um, 0), pixel(point.Um, point.Branch[0].Flux),
                         pixel(point.Um, point.Branch[2].Flux)};
 
+    // The sum's ring and the two drawn branches' carry their names.
+    QCOMPARE(labels.size(), std::size_t(3));
+    const QStringList names{QStringLiteral("ΣΦ"), QStringLiteral("Φ1"), QStringLiteral("Φ3")};
+    for (std::size_t r = 0; r < labels.size(); ++r) {
+        QCOMPARE(labels[r].Text, names[int(r)]);
+        QCOMPARE(labels[r].Ring, QPointF(rings[int(r)]));
+    }
+
     int lineChanges = 0;
     QList<int> ringChanges(rings.size(), 0);
+    QList<int> labelChanges(rings.size(), 0);
     for (int y = 0; y < marked.height(); ++y) {
         for (int x = 0; x < marked.width(); ++x) {
             if (marked.pixel(x, y) == plain.pixel(x, y))
@@ -120,6 +130,11 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
                     ++ringChanges[r];
                     explained = true;
                 }
+                // Smoothed text may tint the pixel around its box.
+                if (labels[std::size_t(r)].Box.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5))) {
+                    ++labelChanges[r];
+                    explained = true;
+                }
             }
             QVERIFY2(explained,
                      qPrintable(QStringLiteral("a changed pixel away from every mark at %1, %2").arg(x).arg(y)));
@@ -127,8 +142,10 @@ void OperatingPointWindowTest::marksLieOnTheCurvesAtTheirPixels()
     }
     // A dotted line over most of the plot's height, and every ring drawn.
     QVERIFY2(lineChanges > layout.Plot.height() / 4, qPrintable(QString::number(lineChanges)));
-    for (int r = 0; r < rings.size(); ++r)
+    for (int r = 0; r < rings.size(); ++r) {
         QVERIFY2(ringChanges[r] > 15, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(ringChanges[r])));
+        QVERIFY2(labelChanges[r] > 8, qPrintable(QStringLiteral("label %1: %2").arg(r).arg(labelChanges[r])));
+    }
     // Branch 2 is not drawn, so its (Um, Φ2) carries no ring.
     const QPoint hidden = pixel(point.Um, point.Branch[1].Flux);
     for (int dx = -5; dx <= 5; ++dx) {

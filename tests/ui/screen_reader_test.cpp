@@ -6,11 +6,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include "chart/TChart.h"
 #include "tests/ui/ProgramFixture.h"
@@ -30,6 +37,8 @@ private slots:
     void colourBoxesSayTheirColour();
     void cellEditorIsNamedByItsCell();
     void spinnersAreSpinBoxes();
+    void valueChangesAreAnnounced();
+    void cellEditorOnTheAccessibilityBus();
 };
 
 namespace {
@@ -59,6 +68,182 @@ QString BranchName(const char* pattern, int branch)
 {
     return QString::fromUtf8(pattern).arg(branch);
 }
+
+// Qt hands announcements on, and answers on the accessibility bus, only
+// while its bridge to a screen reader is on: CTest runs this program once
+// more on the accessibility bus, which the tests that need it ask for.
+bool OnTheAccessibilityBus()
+{
+    return qEnvironmentVariableIsSet("MAGCIRC_TEST_ACCESSIBILITY_BUS");
+}
+
+// Shows the main window and waits for Qt's bridge, which switches itself on
+// once it has found the accessibility bus.
+bool ShowWithTheBridgeOn(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+}
+
+// An object on the accessibility bus: its application's bus name and its
+// path there.
+struct BusObject {
+    QString Service;
+    QString Path;
+    bool operator==(const BusObject&) const = default;
+};
+
+BusObject ReadObject(const QDBusArgument& argument)
+{
+    BusObject object;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> object.Service >> path;
+    argument.endStructure();
+    object.Path = path.path();
+    return object;
+}
+
+// A screen reader's side of the accessibility bus: a connection of its own
+// on which it asks the program's bridge, as any reader does. The bridge
+// answers from this program's event loop, which runs while a call waits.
+class BusReader {
+public:
+    BusReader() : Bus(QDBusConnection::connectToBus(Address(), QStringLiteral("reader"))) {}
+    ~BusReader() { QDBusConnection::disconnectFromBus(QStringLiteral("reader")); }
+    BusReader(const BusReader&) = delete;
+    BusReader& operator=(const BusReader&) = delete;
+
+    bool Connected() const { return Bus.isConnected(); }
+
+    QDBusMessage Ask(const BusObject& object, const QString& method, const QVariantList& arguments = {},
+                     const QString& interface = QStringLiteral("org.a11y.atspi.Accessible"))
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(object.Service, object.Path, interface, method);
+        call.setArguments(arguments);
+        QDBusPendingCall pending = Bus.asyncCall(call, 5000);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 6000))
+            return call.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
+        return pending.reply();
+    }
+
+    QVariant Property(const BusObject& object, const QString& name)
+    {
+        const QDBusMessage reply =
+            Ask(object, QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Accessible"), name},
+                QStringLiteral("org.freedesktop.DBus.Properties"));
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
+    }
+    QString Name(const BusObject& object) { return Property(object, QStringLiteral("Name")).toString(); }
+    BusObject Parent(const BusObject& object)
+    {
+        return ReadObject(qvariant_cast<QDBusArgument>(Property(object, QStringLiteral("Parent"))));
+    }
+    uint Role(const BusObject& object) { return Ask(object, QStringLiteral("GetRole")).arguments().value(0).toUInt(); }
+
+    // The application of that name among those the registry knows.
+    std::optional<BusObject> Application(const QString& name)
+    {
+        const BusObject desktop{QStringLiteral("org.a11y.atspi.Registry"),
+                                QStringLiteral("/org/a11y/atspi/accessible/root")};
+        const QDBusArgument children =
+            qvariant_cast<QDBusArgument>(Ask(desktop, QStringLiteral("GetChildren")).arguments().value(0));
+        std::vector<BusObject> applications;
+        children.beginArray();
+        while (!children.atEnd())
+            applications.push_back(ReadObject(children));
+        children.endArray();
+        for (const BusObject& application : applications)
+            if (Name(application) == name)
+                return application;
+        return std::nullopt;
+    }
+
+    // The object's relations: each type with its targets.
+    std::vector<std::pair<uint, std::vector<BusObject>>> Relations(const BusObject& object)
+    {
+        const QDBusArgument set =
+            qvariant_cast<QDBusArgument>(Ask(object, QStringLiteral("GetRelationSet")).arguments().value(0));
+        std::vector<std::pair<uint, std::vector<BusObject>>> relations;
+        set.beginArray();
+        while (!set.atEnd()) {
+            uint type = 0;
+            std::vector<BusObject> targets;
+            set.beginStructure();
+            set >> type;
+            set.beginArray();
+            while (!set.atEnd())
+                targets.push_back(ReadObject(set));
+            set.endArray();
+            set.endStructure();
+            relations.emplace_back(type, targets);
+        }
+        set.endArray();
+        return relations;
+    }
+
+private:
+    static QString Address()
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        return reply.arguments().value(0).toString();
+    }
+
+    QDBusConnection Bus;
+};
+
+// AT-SPI's numbers for what the test looks for.
+constexpr uint kAtspiRoleTableCell = 56;
+constexpr uint kAtspiRelationControllerFor = 3;
+
+// A value change as the screen reader's bridge is told of it: the object,
+// the value the event carries, and the value the bridge then reads from the
+// object's interface.
+struct Announcement {
+    QObject* Object;
+    QVariant Value;
+    QString Read;
+};
+
+std::vector<Announcement> announcements;
+
+void Record(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::ValueChanged)
+        return;
+    QAccessibleInterface* changed = event->accessibleInterface();
+    announcements.push_back({event->object(), static_cast<QAccessibleValueChangeEvent*>(event)->value(),
+                             changed != nullptr ? changed->text(QAccessible::Value) : QString()});
+}
+
+// Takes the bridge's place for the lifetime of the object: every event
+// the program sends is recorded instead.
+class RecordedAnnouncements {
+public:
+    RecordedAnnouncements()
+    {
+        announcements.clear();
+        QAccessible::installUpdateHandler(Record);
+    }
+    ~RecordedAnnouncements() { QAccessible::installUpdateHandler(nullptr); }
+    RecordedAnnouncements(const RecordedAnnouncements&) = delete;
+    RecordedAnnouncements& operator=(const RecordedAnnouncements&) = delete;
+
+    // The values announced for the object since the last call, in order.
+    std::vector<Announcement> TakeFor(const QObject* object)
+    {
+        std::vector<Announcement> taken;
+        std::erase_if(announcements, [&](const Announcement& a) {
+            if (a.Object != object)
+                return false;
+            taken.push_back(a);
+            return true;
+        });
+        return taken;
+    }
+};
 
 }  // namespace
 
@@ -217,7 +402,7 @@ void ScreenReaderTest::choiceBoxesOpenTheirListOnRequest()
 
 // A colour box says the colour it shows by name, the new one after a
 // change; in its list each colour is named too. (The announcement of a
-// change needs a screen reader's bridge, which a headless run lacks.)
+// change is below.)
 void ScreenReaderTest::colourBoxesSayTheirColour()
 {
     ProgramRun run;
@@ -259,7 +444,9 @@ void ScreenReaderTest::colourBoxesSayTheirColour()
 }
 
 // The curve grid's cell editor is a field of its own: it is named by the
-// cell it edits.
+// cell it edits, and belongs to that cell, so that a screen reader meeting
+// the editor finds the cell's row and column in the table. The reader reads
+// and writes the typed number through the editor.
 void ScreenReaderTest::cellEditorIsNamedByItsCell()
 {
     ProgramRun run;
@@ -270,17 +457,72 @@ void ScreenReaderTest::cellEditorIsNamedByItsCell()
         const char* Name;
     } cells[] = {{4, 0, "H, точка 3"}, {2, 1, "B, точка 1"}, {1, 0, "H, начало координат"}};
     CurveGrid* grid = Form1->StringGrid1;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     for (const auto& cell : cells) {
         const QRect rect = grid->visualItemRect(grid->item(cell.Row, cell.Column - 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-        TypeToFocus(QStringLiteral("5"));
+        TypeToFocus(Local(QStringLiteral("5,2")));
         QWidget* editor = QApplication::focusWidget();
         QVERIFY(editor != grid && grid->isAncestorOf(editor));
         QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor);
+        QCOMPARE(field->role(), QAccessible::EditableText);
         QCOMPARE(field->text(QAccessible::Name), QString::fromUtf8(cell.Name));
         QVERIFY(field->text(QAccessible::Description).contains(QStringLiteral("столбец %1").arg(cell.Column)));
+
+        // Its parent is its cell, one of the table's cells, which it controls.
+        QAccessibleInterface* owner = field->parent();
+        QVERIFY(owner != nullptr);
+        QCOMPARE(owner->role(), QAccessible::Cell);
+        QCOMPARE(owner, table->tableInterface()->cellAt(cell.Row, cell.Column - 1));
+        QCOMPARE(owner->tableCellInterface()->rowIndex(), cell.Row);
+        QCOMPARE(owner->tableCellInterface()->columnIndex(), cell.Column - 1);
+        QCOMPARE(owner->parent(), table);
+        const auto controlled = field->relations(QAccessible::Controlled);
+        QCOMPARE(controlled.size(), 1);
+        QCOMPARE(controlled.first().first, owner);
+        QCOMPARE(controlled.first().second, QAccessible::Controlled);
+
+        // The text as typed, the user's separator in it.
+        QAccessibleTextInterface* text = field->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), Local(QStringLiteral("5,2")));
+        QCOMPARE(field->text(QAccessible::Value), Local(QStringLiteral("5,2")));
+        QCOMPARE(text->cursorPosition(), 3);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(-2, QAccessible::LineBoundary, &start, &end), Local(QStringLiteral("5,2")));
+        const QRect first = text->characterRect(0);
+        const QRect last = text->characterRect(2);
+        QVERIFY(first.isValid() && last.left() > first.left());
+        QVERIFY(QRect(editor->mapToGlobal(QPoint(0, 0)), editor->size()).contains(first.center()));
+        QCOMPARE(text->offsetAtPoint(first.center()), 0);
+        QAccessibleEditableTextInterface* editing = field->editableTextInterface();
+        QVERIFY(editing != nullptr);
+        editing->insertText(0, QStringLiteral("1"));
+        QCOMPARE(text->characterCount(), 4);
+        text->setSelection(0, 1, 4);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 4));
+
+        // Escape leaves the cell as it was; the next cell opens on the
+        // number it holds.
+        const QString before = grid->Cell(cell.Column, cell.Row);
         QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(grid->Cell(cell.Column, cell.Row), before);
     }
+
+    // What the reader writes is the cell's text once the editor closes.
+    const QRect rect = grid->visualItemRect(grid->item(0, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    TypeToFocus(QStringLiteral("7"));
+    QWidget* editor = QApplication::focusWidget();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor);
+    field->editableTextInterface()->replaceText(0, 1, Local(QStringLiteral("7,5")));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits once the editor has had the key.
+    QTRY_COMPARE(grid->Cell(5, 0), Local(QStringLiteral("7,5")));
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
 }
 
 // The point count's and the weights' spinners are spin boxes whose value is
@@ -315,6 +557,97 @@ void ScreenReaderTest::spinnersAreSpinBoxes()
     QAccessible::queryAccessibleInterface(Form1->UpDown2)->valueInterface()->setCurrentValue(-4);
     QCOMPARE(Form1->Edit1->text(), QStringLiteral("-4"));
     QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// A change of value is announced with the new value: a colour box's by the
+// colour's Russian name, a spinner's as its edit's number, whether typed or
+// stepped.
+void ScreenReaderTest::valueChangesAreAnnounced()
+{
+    if (!OnTheAccessibilityBus())
+        QSKIP("announcements need the accessibility bus");
+    ProgramRun run;
+    QVERIFY(ShowWithTheBridgeOn(run));
+    RecordedAnnouncements recorded;
+
+    // A colour box: the event carries the colour's name, and what the
+    // bridge reads of the box after any announcement is that name too.
+    const std::pair<ColorPicker*, const char*> colours[] = {{Form1->ColorBox1, "оливковый"},
+                                                            {Form1->ColorBox4, "фиолетовый"}};
+    for (const auto& [box, colour] : colours) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        const std::vector<Announcement> said = recorded.TakeFor(box);
+        QVERIFY(!said.empty());
+        QVERIFY(std::any_of(said.begin(), said.end(),
+                            [&](const Announcement& a) { return a.Value.toString() == QString::fromUtf8(colour); }));
+        for (const Announcement& a : said)
+            QCOMPARE(a.Read, QString::fromUtf8(colour));
+    }
+
+    // A spinner: stepped with its arrow, then typed into its edit, each
+    // change announced with the edit's new number.
+    const struct {
+        UpDown* Spinner;
+        QLineEdit* Edit;
+        const char* Typed;  // with a comma for the decimal separator
+        double Value;
+    } spinners[] = {{Form1->UpDown1, Form1->Edit7, "8", 8}, {Form1->UpDown3, Form1->Edit2, "-2,5", -2.5}};
+    for (const auto& spinner : spinners) {
+        const double before = spinner.Edit->text().toDouble();
+        QTest::mouseClick(spinner.Spinner->UpButton(), Qt::LeftButton);
+        std::vector<Announcement> said = recorded.TakeFor(spinner.Spinner);
+        QCOMPARE(said.size(), std::size_t(1));
+        QCOMPARE(said.back().Value.toDouble(), before + 1);
+
+        TypeInto(spinner.Edit, Local(QString::fromUtf8(spinner.Typed)));
+        said = recorded.TakeFor(spinner.Spinner);
+        QVERIFY(!said.empty());
+        QCOMPARE(said.back().Value.toDouble(), spinner.Value);
+        QCOMPARE(said.back().Read, spinner.Edit->text());
+    }
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+}
+
+// What a screen reader learns of an open cell editor on the accessibility
+// bus: its parent is its cell, a cell of the curve table (found among the
+// table's children where the cell says it is), and the editor is the cell's
+// controller.
+void ScreenReaderTest::cellEditorOnTheAccessibilityBus()
+{
+    if (!OnTheAccessibilityBus())
+        QSKIP("asks the program on the accessibility bus");
+    ProgramRun run;
+    QVERIFY(ShowWithTheBridgeOn(run));
+    BusReader reader;
+    QVERIFY(reader.Connected());
+    const std::optional<BusObject> application = reader.Application(QCoreApplication::applicationName());
+    QVERIFY(application.has_value());
+
+    CurveGrid* grid = Form1->StringGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
+    TypeToFocus(QStringLiteral("5"));
+    // The bridge names every object by its accessibility id; a reader
+    // learns the editor's path from the focus event.
+    const QAccessible::Id id =
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(QApplication::focusWidget()));
+    const BusObject editor{application->Service, QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id)};
+    QCOMPARE(reader.Name(editor), QStringLiteral("B, точка 3"));
+
+    const BusObject cell = reader.Parent(editor);
+    QCOMPARE(cell.Service, application->Service);
+    QCOMPARE(reader.Role(cell), kAtspiRoleTableCell);
+    QCOMPARE(reader.Name(cell), grid->Cell(4, 1));
+    const BusObject table = reader.Parent(cell);
+    QCOMPARE(reader.Name(table), QStringLiteral("Кривая намагничивания: H, А/м и B, Тл"));
+    const int index = reader.Ask(cell, QStringLiteral("GetIndexInParent")).arguments().value(0).toInt();
+    const QDBusMessage child = reader.Ask(table, QStringLiteral("GetChildAtIndex"), {index});
+    QCOMPARE(ReadObject(qvariant_cast<QDBusArgument>(child.arguments().value(0))), cell);
+
+    const auto relations = reader.Relations(editor);
+    QVERIFY(std::find(relations.begin(), relations.end(),
+                      std::pair(kAtspiRelationControllerFor, std::vector<BusObject>{cell})) != relations.end());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(ScreenReaderTest)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "chart/TChart.h"
+#include "core/operating_point.h"
 #include "tests/ui/ProgramFixture.h"
 #include "ui/SolutionWindow.h"
 #include "ui/TeachingCommands.h"
@@ -28,6 +29,7 @@ private slots:
     void initTestCase();
     void fourWindowsAfterADefaultBuild();
     void operatingPointOnSteel1211();
+    void operatingPointZoomedInAndOut();
     void contextMenuOfTheCharacteristicsChart();
     void solutionAndVariantsWindows();
     void liveChartWithACellThatDoesNotRead();
@@ -43,6 +45,17 @@ void ScreenshotTest::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
 }
+
+namespace {
+// The characteristics window on screen after a build of the default entries
+// that raised no message.
+bool ShowDefaultBuild(ProgramRun& run)
+{
+    run.ShowMainWindow();
+    Form1->Button1Click();
+    return run.Dialogs.Texts().isEmpty() && QTest::qWaitForWindowExposed(Form2);
+}
+}  // namespace
 
 QStringList ScreenshotTest::Folders()
 {
@@ -98,6 +111,36 @@ void ScreenshotTest::operatingPointOnSteel1211()
     }
 }
 
+// The rings and their labels followed into a zoom around the operating
+// point, and out to where the rings crowd together; for review only, not
+// for the README.
+void ScreenshotTest::operatingPointZoomedInAndOut()
+{
+    ProgramRun run;
+    QVERIFY(ShowDefaultBuild(run));
+    TChart& chart = *Form2->Chart1;
+    const magcirc::OperatingPoint& point = Form2->OperatingPoint()->Points.front();
+    const TChartLayout layout = chart.Layout();
+    const QPoint at(qRound(layout.Bottom().Map.ToPixel(point.Um)), qRound(layout.Left().Map.ToPixel(0)));
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, at - QPoint(60, 90));
+    QTest::mouseMove(&chart, at + QPoint(20, 20));
+    QTest::mouseMove(&chart, at + QPoint(60, 110));
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, at + QPoint(60, 110));
+    const QPixmap zoomedIn = Form2->grab();
+    chart.ResetZoom();
+    chart.setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&chart, Qt::Key_Minus);
+    const QPixmap zoomedOut = Form2->grab();
+    const QString folder = Folders().front();
+    QVERIFY(QDir().mkpath(folder));
+    for (const auto& [picture, name] :
+         {std::pair{zoomedIn, "operating-point-zoomed-in"}, std::pair{zoomedOut, "operating-point-zoomed-out"}}) {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY2(picture.save(path), qPrintable(path));
+    }
+}
+
 namespace {
 // Keeps a picture of the menu the right click opens instead of showing it.
 class MenuPicture final : public CapturedDialogs {
@@ -119,10 +162,7 @@ public:
 void ScreenshotTest::contextMenuOfTheCharacteristicsChart()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->Button1Click();
-    QCOMPARE(run.Dialogs.Texts(), QStringList());
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(ShowDefaultBuild(run));
     MenuPicture menu;
     SetDialogs(&menu);
     const QPoint at(Form2->Chart1->width() / 2 + 40, Form2->Chart1->height() / 2 - 60);
@@ -172,9 +212,7 @@ void ScreenshotTest::solutionAndVariantsWindows()
 void ScreenshotTest::liveChartWithACellThatDoesNotRead()
 {
     ProgramRun run;
-    run.ShowMainWindow();
-    Form1->Button1Click();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(ShowDefaultBuild(run));
     Teaching->LiveAction->setChecked(true);
     Form1->StringGrid1->setFocus();
     Form1->StringGrid1->setCurrentCell(1, 2);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/CurveGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -64,13 +66,192 @@ protected:
         painter->restore();
     }
 };
+
+// The grid whose cell the line edit edits: its editors live on its
+// viewport.
+CurveGrid* GridOfEditor(QObject* object)
+{
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    QObject* viewport = edit != nullptr ? edit->parent() : nullptr;
+    auto* grid = viewport != nullptr ? qobject_cast<CurveGrid*>(viewport->parent()) : nullptr;
+    return grid != nullptr && grid->viewport() == viewport ? grid : nullptr;
+}
+
+// A grid's cell editor as a screen reader meets it: a line edit, as Qt's own
+// interface for one (which is not public) presents it, that belongs to its
+// cell. Everything the reader asks of the text goes to the line edit.
+class CellEditorInterface final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleEditableTextInterface {
+public:
+    explicit CellEditorInterface(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The cell, once the grid holds the editor there; while the editor is
+    // being opened or closed, the widget it lies on.
+    QAccessibleInterface* parent() const override
+    {
+        QAccessibleInterface* cell = Cell();
+        return cell != nullptr ? cell : QAccessibleWidget::parent();
+    }
+
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Controlled)
+            if (QAccessibleInterface* cell = Cell())
+                related.emplace_back(cell, QAccessible::Controlled);
+        return related;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Edit()->displayText();
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind == QAccessible::Value)
+            Edit()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = Edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // The text.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return Edit()->displayText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Edit()->displayText().size()); }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+    // An offset of -2 stands for the cursor's.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(AtCursor(offset), boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(AtCursor(offset), boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(AtCursor(offset), boundary, startOffset, endOffset);
+    }
+    // A line edit's text has no attributes.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+    // The one selection a line edit has.
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !Edit()->hasSelectedText())
+            return;
+        *startOffset = Edit()->selectionStart();
+        *endOffset = Edit()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            Edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            Edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    // On the screen: measured along the one line from the cursor, whose
+    // place the line edit tells as a rectangle around it.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = Edit()->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics(Edit()->font());
+        const QRect cursor = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(Edit()->cursorPosition()));
+        const QRect local(x, cursor.y(), metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+        return local.translated(Edit()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        Edit()->setCursorPosition(endIndex);
+        Edit()->setCursorPosition(startIndex);
+    }
+
+    // Editing, as if typed.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Edit()->setText(Edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override { Edit()->setText(Edit()->text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Edit()->setText(Edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    int AtCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+
+    QAccessibleInterface* Cell() const
+    {
+        CurveGrid* grid = GridOfEditor(object());
+        if (grid == nullptr)
+            return nullptr;
+        // Editing goes on at the current cell.
+        const QModelIndex current = grid->currentIndex();
+        if (!current.isValid() || grid->indexWidget(current) != widget())
+            return nullptr;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+        return cells != nullptr ? cells->cellAt(current.row(), current.column()) : nullptr;
+    }
+};
+
 // A cell editor stays open while the keyboard works the menu bar (Alt,
 // F10): the menu bar holds the focus only meanwhile and gives it back to the
 // editor, so the user goes on typing where they were. Any other focus loss
 // commits and closes the editor as usual.
 //
-// The editor is a field of its own outside the table's cells: it is named by
-// its cell, so that a screen reader says which value is being typed.
+// The editor is a field of its own on top of the table's cells: it is named
+// by its cell, so that a screen reader says which value is being typed, and
+// belongs to the cell for the reader.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -220,4 +401,11 @@ void CurveGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
     emit ShownTextEdited();
     focusNextPrevChild(next);
+}
+
+QAccessibleInterface* CurveGridEditorAccessibleInterface(QObject* object)
+{
+    if (GridOfEditor(object) == nullptr)
+        return nullptr;
+    return new CellEditorInterface(static_cast<QLineEdit*>(object));
 }

@@ -9,6 +9,8 @@
 
 #include "core/magnetization_curve.h"
 
+class QAccessibleInterface;
+
 class CurveGrid : public QTableWidget, public magcirc::CurveTable {
     Q_OBJECT
 
@@ -48,3 +50,10 @@ private:
 
     int Shown = 0;
 };
+
+// For a screen reader an open cell editor belongs to the cell it edits: the
+// cell is its parent, and the editor is the cell's controller, so that the
+// reader meeting the editor finds the cell, its row and its column. Made by
+// the program's accessibility factory for a grid's editor, nothing for any
+// other object.
+QAccessibleInterface* CurveGridEditorAccessibleInterface(QObject* object);

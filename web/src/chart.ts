@@ -5,15 +5,23 @@
 // up (as on the desktop), pan with the right button or Shift, pinch and drag
 // on touch screens, arrows, + and - and 0 from the keyboard.
 
+import { type Box, placeRingLabels, type Segment } from "./ringLabels";
+
 export interface ChartSeries {
   points: ArrayLike<number>; // flat x, y pairs in ascending x
   color: string;
   markers: boolean;
 }
 
+export interface ChartRing {
+  x: number;
+  y: number;
+  label: string; // written beside the ring; none when empty
+}
+
 export interface ChartMarks {
   lines: number[]; // dotted vertical lines at these X
-  rings: [number, number][];
+  rings: ChartRing[];
 }
 
 export interface View {
@@ -30,6 +38,13 @@ const FONT = "12px 'DejaVu Sans', 'Liberation Sans', Arial, sans-serif";
 const FONT_FAMILY = "'DejaVu Sans', 'Liberation Sans', Arial, sans-serif";
 const MARGIN = { left: 52, right: 14, top: 20, bottom: 24 };
 const CROSS = 4; // marker half-size
+const RING_RADIUS = 5;
+const RING_STROKE = 1.5;
+// The axis labels' font, which the rings' labels share: its size, the
+// height of a line of it and where the baseline lies in that line.
+const LABEL_SIZE = 11;
+const LABEL_HEIGHT = 13;
+const LABEL_BASELINE = 10;
 const MIN_DRAG = 4; // pixels a drag must cover to count
 
 interface Plot {
@@ -62,10 +77,10 @@ function escapeXml(text: string): string {
 
 let clipSequence = 0;
 let measureContext: CanvasRenderingContext2D | null = null;
-function textWidth(text: string): number {
+function textWidth(text: string, font = FONT): number {
   measureContext ??= document.createElement("canvas").getContext("2d");
   if (!measureContext) return text.length * 7;
-  measureContext.font = FONT;
+  measureContext.font = font;
   return measureContext.measureText(text).width;
 }
 
@@ -111,7 +126,7 @@ function scaledView(view: View, factor: number, x: number, y: number): View {
 interface Label {
   x: number;
   y: number;
-  anchor: "middle" | "end";
+  anchor: "start" | "middle" | "end";
   text: string;
 }
 
@@ -125,6 +140,7 @@ interface ChartDrawing {
   series: { d: string; color: string }[]; // one per series, in drawing order
   markLines: string;
   rings: [number, number][];
+  ringLabels: Label[];
 }
 
 function plotOf(width: number, height: number): Plot {
@@ -136,6 +152,30 @@ function plotOf(width: number, height: number): Plot {
   };
 }
 
+// The rings' labels beside their rings, clear of the rings, of each other
+// and of the keepouts, crossing as few of the lines as they can.
+function ringLabels(
+  rings: ChartRing[],
+  centres: [number, number][],
+  plot: Plot,
+  keepouts: Box[],
+  lines: Segment[],
+): Label[] {
+  const font = `${LABEL_SIZE}px ${FONT_FAMILY}`;
+  const requests = rings.map((ring, i) => ({
+    x: centres[i]![0],
+    y: centres[i]![1],
+    width: ring.label ? Math.ceil(textWidth(ring.label, font)) : 0,
+    height: ring.label ? LABEL_HEIGHT : 0,
+  }));
+  const scene = { plot, reach: RING_RADIUS + RING_STROKE / 2, keepouts, lines };
+  const labels: Label[] = [];
+  placeRingLabels(requests, scene).forEach((box, i) => {
+    if (box) labels.push({ x: box.left, y: box.top + LABEL_BASELINE, anchor: "start", text: rings[i]!.label });
+  });
+  return labels;
+}
+
 function chartDrawing(
   series: ChartSeries[],
   marks: ChartMarks,
@@ -143,6 +183,7 @@ function chartDrawing(
   width: number,
   height: number,
   format: Formatter,
+  keepouts: Box[] = [],
 ): ChartDrawing {
   const plot = plotOf(width, height);
   const sx = plot.width / (view.x1 - view.x0);
@@ -176,28 +217,35 @@ function chartDrawing(
   for (const x of ticks(view.x0, view.x1, xStep / 5)) tickPath += `M${r(px(x))} ${bottom}v3`;
   for (const y of ticks(view.y0, view.y1, yStep / 5)) tickPath += `M${plot.left} ${r(py(y))}h-3`;
 
+  // The lines in pixels, for the rings' labels to keep off.
+  const segments: Segment[] = [];
   const lines = series.map((s) => {
     let line = "";
     let crosses = "";
+    let last: [number, number] | null = null;
     for (let i = 0; i + 1 < s.points.length; i += 2) {
       const X = r(px(s.points[i] as number));
       const Y = r(py(s.points[i + 1] as number));
       if (!Number.isFinite(X) || !Number.isFinite(Y)) continue;
       line += `${line ? "L" : "M"}${X} ${Y}`;
       if (s.markers) crosses += `M${X - CROSS} ${Y}h${2 * CROSS}M${X} ${Y - CROSS}v${2 * CROSS}`;
+      if (last) segments.push({ x1: last[0], y1: last[1], x2: X, y2: Y });
+      last = [X, Y];
     }
     return { d: line + crosses, color: s.color };
   });
   const markLines = marks.lines.map((x) => `M${r(px(x))} ${plot.top}V${bottom}`).join("");
-  const rings = marks.rings.map(([x, y]): [number, number] => [r(px(x)), r(py(y))]);
-  return { plot, grid, ticks: tickPath, labels, series: lines, markLines, rings };
+  for (const x of marks.lines) segments.push({ x1: r(px(x)), y1: plot.top, x2: r(px(x)), y2: bottom });
+  const rings = marks.rings.map(({ x, y }): [number, number] => [r(px(x)), r(py(y))]);
+  const ringText = ringLabels(marks.rings, rings, plot, keepouts, segments);
+  return { plot, grid, ticks: tickPath, labels, series: lines, markLines, rings, ringLabels: ringText };
 }
 
 const GRID_ATTRIBUTES = `stroke="rgb(218,218,218)" stroke-width="1" fill="none" shape-rendering="crispEdges"`;
 const TICK_ATTRIBUTES = `stroke="#000" stroke-width="1" fill="none" shape-rendering="crispEdges"`;
 const LABEL_ATTRIBUTES = `font-family="${FONT_FAMILY}" font-size="11" fill="#000"`;
 const MARK_ATTRIBUTES = `stroke="#000" stroke-width="1" stroke-dasharray="1 2" fill="none"`;
-const RING_ATTRIBUTES = `r="5" stroke="#000" stroke-width="1.5" fill="none"`;
+const RING_ATTRIBUTES = `r="${RING_RADIUS}" stroke="#000" stroke-width="${RING_STROKE}" fill="none"`;
 
 // The whole chart as SVG markup of the given size, without the outer element.
 export function chartMarkup(
@@ -211,7 +259,15 @@ export function chartMarkup(
 ): string {
   const parts: string[] = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
   if (!view) return parts.join("");
-  const drawing = chartDrawing(series, marks, view, width, height, format);
+  const plotArea = plotOf(width, height);
+  const lineHeight = 15;
+  const noteBox = {
+    left: plotArea.left + 4,
+    top: plotArea.top + 4,
+    width: Math.ceil(Math.max(0, ...note.map((line) => textWidth(line)))) + 12,
+    height: note.length * lineHeight + 8,
+  };
+  const drawing = chartDrawing(series, marks, view, width, height, format, note.length > 0 ? [noteBox] : []);
   const { plot } = drawing;
   parts.push(`<path d="${drawing.grid}" ${GRID_ATTRIBUTES}/>`, `<path d="${drawing.ticks}" ${TICK_ATTRIBUTES}/>`);
   const labels = drawing.labels
@@ -232,16 +288,19 @@ export function chartMarkup(
   if (drawing.markLines) drawn += `<path d="${drawing.markLines}" ${MARK_ATTRIBUTES}/>`;
   for (const [cx, cy] of drawing.rings) drawn += `<circle cx="${cx}" cy="${cy}" ${RING_ATTRIBUTES}/>`;
   parts.push(`<g clip-path="url(#${clipId})">${drawn}</g>`);
+  const ringText = drawing.ringLabels
+    .map((l) => `<text x="${l.x}" y="${l.y}">${escapeXml(l.text)}</text>`)
+    .join("");
+  if (ringText) parts.push(`<g ${LABEL_ATTRIBUTES} class="ring-labels">${ringText}</g>`);
 
   if (note.length > 0) {
-    const lineHeight = 15;
-    const boxWidth = Math.ceil(Math.max(...note.map(textWidth))) + 12;
     let text = "";
     note.forEach((line, i) => {
       text += `<text x="${plot.left + 10}" y="${plot.top + 6 + lineHeight * (i + 1) - 3}">${escapeXml(line)}</text>`;
     });
     parts.push(
-      `<rect x="${plot.left + 4}" y="${plot.top + 4}" width="${boxWidth}" height="${note.length * lineHeight + 8}" fill="#fff" stroke="#808080"/>`,
+      `<rect x="${noteBox.left}" y="${noteBox.top}" width="${noteBox.width}" height="${noteBox.height}" ` +
+        `fill="#fff" stroke="#808080"/>`,
       `<g font-family="${FONT_FAMILY}" font-size="12" fill="#000" xml:space="preserve">${text}</g>`,
     );
   }
@@ -271,6 +330,17 @@ function fitChildren(parent: Element, count: number, kind: string): void {
   while (parent.children.length < count) parent.append(document.createElementNS(SVG_NS, kind));
 }
 
+function showLabels(group: SVGGElement, labels: Label[]): void {
+  fitChildren(group, labels.length, "text");
+  labels.forEach((label, i) => {
+    const text = group.children[i] as SVGTextElement;
+    setAttribute(text, "x", String(label.x));
+    setAttribute(text, "y", String(label.y));
+    setAttribute(text, "text-anchor", label.anchor);
+    if (text.textContent !== label.text) text.textContent = label.text;
+  });
+}
+
 export class Chart {
   private series: ChartSeries[] = [];
   private marks: ChartMarks = { lines: [], rings: [] };
@@ -288,8 +358,10 @@ export class Chart {
   private readonly seriesGroup: SVGGElement;
   private readonly markPath: SVGPathElement;
   private readonly ringGroup: SVGGElement;
+  private readonly ringLabelGroup: SVGGElement;
   private readonly readout: HTMLElement;
   private readonly pointers = new Map<number, { x: number; y: number }>();
+  private readonly keptClear: HTMLElement[] = [];
   private drag: { kind: "zoom" | "pan"; x: number; y: number; view: View } | null = null;
   private pinch: { distance: number; view: View; cx: number; cy: number } | null = null;
   onDraw: (() => void) | null = null;
@@ -306,8 +378,9 @@ export class Chart {
     this.svg.innerHTML =
       `<rect width="100%" height="100%" fill="#fff"/><path ${GRID_ATTRIBUTES}/><path ${TICK_ATTRIBUTES}/>` +
       `<g ${LABEL_ATTRIBUTES}></g><clipPath id="${clipId}"><rect/></clipPath>` +
-      `<g clip-path="url(#${clipId})"><g></g><path ${MARK_ATTRIBUTES}/><g></g></g>`;
-    const [, grid, tickPath, labelGroup, clip, plotGroup] = [...this.svg.children] as SVGElement[];
+      `<g clip-path="url(#${clipId})"><g></g><path ${MARK_ATTRIBUTES}/><g></g></g>` +
+      `<g ${LABEL_ATTRIBUTES} class="ring-labels"></g>`;
+    const [, grid, tickPath, labelGroup, clip, plotGroup, ringLabelGroup] = [...this.svg.children] as SVGElement[];
     this.grid = grid as SVGPathElement;
     this.tickPath = tickPath as SVGPathElement;
     this.labelGroup = labelGroup as SVGGElement;
@@ -316,6 +389,7 @@ export class Chart {
     this.seriesGroup = seriesGroup as SVGGElement;
     this.markPath = markPath as SVGPathElement;
     this.ringGroup = ringGroup as SVGGElement;
+    this.ringLabelGroup = ringLabelGroup as SVGGElement;
     this.overlay = document.createElementNS(SVG_NS, "rect");
     this.overlay.setAttribute("fill", "rgba(0,0,128,0.08)");
     this.overlay.setAttribute("stroke", "#000080");
@@ -335,6 +409,25 @@ export class Chart {
     this.series = series;
     this.marks = marks;
     this.draw();
+  }
+
+  // An element laid over the chart (the results box) that the rings' labels
+  // keep off while it is shown.
+  keepClear(element: HTMLElement): void {
+    this.keptClear.push(element);
+    this.draw();
+  }
+
+  // Where the kept-clear elements lie, in the chart's pixels.
+  private keepouts(): Box[] {
+    if (this.keptClear.length === 0 || this.marks.rings.length === 0) return [];
+    const origin = this.svg.getBoundingClientRect();
+    return this.keptClear
+      .filter((e) => !e.hidden)
+      .map((e) => {
+        const b = e.getBoundingClientRect();
+        return { left: b.left - origin.left, top: b.top - origin.top, width: b.width, height: b.height };
+      });
   }
 
   restore(): void {
@@ -379,19 +472,11 @@ export class Chart {
     this.svg.setAttribute("height", String(this.height));
     const view = this.view();
     const drawing = view
-      ? chartDrawing(this.series, this.marks, view, this.width, this.height, this.format)
+      ? chartDrawing(this.series, this.marks, view, this.width, this.height, this.format, this.keepouts())
       : null;
     setPath(this.grid, drawing?.grid ?? "");
     setPath(this.tickPath, drawing?.ticks ?? "");
-    const labels = drawing?.labels ?? [];
-    fitChildren(this.labelGroup, labels.length, "text");
-    labels.forEach((label, i) => {
-      const text = this.labelGroup.children[i] as SVGTextElement;
-      setAttribute(text, "x", String(label.x));
-      setAttribute(text, "y", String(label.y));
-      setAttribute(text, "text-anchor", label.anchor);
-      if (text.textContent !== label.text) text.textContent = label.text;
-    });
+    showLabels(this.labelGroup, drawing?.labels ?? []);
     if (drawing) {
       const { plot } = drawing;
       setAttribute(this.clipRect, "x", String(plot.left - CROSS));
@@ -416,13 +501,14 @@ export class Chart {
       setAttribute(ring, "cx", String(cx));
       setAttribute(ring, "cy", String(cy));
       for (const [name, value] of [
-        ["r", "5"],
+        ["r", String(RING_RADIUS)],
         ["stroke", "#000"],
-        ["stroke-width", "1.5"],
+        ["stroke-width", String(RING_STROKE)],
         ["fill", "none"],
       ] as const)
         setAttribute(ring, name, value);
     });
+    showLabels(this.ringLabelGroup, drawing?.ringLabels ?? []);
     this.onDraw?.();
   }
 

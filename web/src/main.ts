@@ -118,6 +118,7 @@ async function start(): Promise<void> {
     label,
     (x, y) => `X: ${short(x)}    Y: ${short(y)}`,
   );
+  chart.keepClear($("op-box"));
   let firstChart = true;
   chart.onDraw = () => {
     if (firstChart && state.result) {
@@ -294,9 +295,9 @@ async function start(): Promise<void> {
     if (!state.showOperatingPoint) return marks;
     for (const point of result.solution.points) {
       marks.lines.push(point.um);
-      marks.rings.push([point.um, 0]);
+      marks.rings.push({ x: point.um, y: 0, label: "ΣΦ" });
       BRANCHES.forEach((k) => {
-        if (state.ticked[k]) marks.rings.push([point.um, point.flux[k]!]);
+        if (state.ticked[k]) marks.rings.push({ x: point.um, y: point.flux[k]!, label: `Φ${k + 1}` });
       });
     }
     return marks;
@@ -309,7 +310,7 @@ async function start(): Promise<void> {
   function showResult(): void {
     const result = state.result;
     if (!result) return;
-    chart.setData(seriesOf(result), marksOf(result));
+    // The box first: the rings' labels keep off it where it lies over the chart.
     const box = $("op-box");
     const lines = boxLines();
     const shownLines = lines.join("\n");
@@ -324,6 +325,7 @@ async function start(): Promise<void> {
       );
     }
     box.hidden = lines.length === 0;
+    chart.setData(seriesOf(result), marksOf(result));
     const table = $("results-table");
     setText(table, result.table);
     ($("copy-results") as HTMLButtonElement).disabled = false;

@@ -479,6 +479,88 @@ describe("chart", () => {
     await page.close();
   });
 
+  test("every ring carries its name beside it, at its own ring, clear of the others and the box, through a zoom", async () => {
+    const { page, errors } = await freshPage();
+    const point = solve([]).operating_points[0];
+    // The rings and their labels as drawn, in the chart's pixels.
+    const drawn = () =>
+      page.$eval("#chart svg", (svg) => ({
+        rings: [...svg.querySelectorAll("circle")].map((c) => ["cx", "cy"].map((a) => Number(c.getAttribute(a)))),
+        labels: [...svg.querySelectorAll(".ring-labels text")].map((t) => {
+          const b = t.getBBox();
+          return { text: t.textContent, x: b.x, y: b.y, width: b.width, height: b.height };
+        }),
+        size: [svg.clientWidth, svg.clientHeight],
+        // The results box laid over the chart, in the chart's pixels.
+        note: (() => {
+          const [b, o] = [document.getElementById("op-box").getBoundingClientRect(), svg.getBoundingClientRect()];
+          return { x: b.x - o.x, y: b.y - o.y, width: b.width, height: b.height };
+        })(),
+      }));
+    const apart = (a, b) => a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+    const distance = (label, [x, y]) =>
+      Math.hypot(
+        Math.max(label.x - x, 0, x - label.x - label.width),
+        Math.max(label.y - y, 0, y - label.y - label.height),
+      );
+    const check = async (names, values, when) => {
+      const { rings, labels, size, note } = await drawn();
+      assert.deepEqual(labels.map((l) => l.text).sort(), [...names].sort(), when);
+      assert.equal(rings.length, names.length, when);
+      // Each label's ring is the one nearest it; higher on the chart, the larger value.
+      const ringOf = labels.map((label) =>
+        rings.reduce((best, ring) => (distance(label, ring) < distance(label, best) ? ring : best)),
+      );
+      const byHeight = labels.map((l, i) => [l.text, ringOf[i][1]]).sort((a, b) => a[1] - b[1]).map(([text]) => text);
+      const byValue = names.map((n, i) => [n, values[i]]).sort((a, b) => b[1] - a[1]).map(([text]) => text);
+      assert.deepEqual(byHeight, byValue, when);
+      labels.forEach((label, i) => {
+        const own = distance(label, ringOf[i]);
+        assert.ok(own <= 6 + 2 + 2 * 13 + 2, `${label.text} beside its ring (${own} px), ${when}`);
+        for (const ring of rings) assert.ok(distance(label, ring) >= 5, `${label.text} over a ring, ${when}`);
+        const [width, height] = size;
+        assert.ok(label.x >= 0 && label.y >= 0 && label.x + label.width <= width && label.y + label.height <= height);
+        for (const other of labels.slice(0, i)) assert.ok(apart(label, other), `${label.text} over ${other.text}, ${when}`);
+        assert.ok(apart(label, note), `${label.text} under the results box, ${when}`);
+      });
+      return labels;
+    };
+    const names = ["ΣΦ", "Φ1", "Φ2", "Φ3"];
+    const values = [0, ...point.flux];
+    const original = await check(names, values, "as built");
+
+    // Zoomed onto the operating point the labels go along with their rings.
+    const box = await (await page.$("#chart")).boundingBox();
+    const ring = (await drawn()).rings[0];
+    await page.mouse.move(box.x + ring[0] - 80, box.y + ring[1] - 120);
+    await page.mouse.down();
+    await page.mouse.move(box.x + ring[0] + 80, box.y + ring[1] + 140, { steps: 5 });
+    await page.mouse.up();
+    const zoomed = await check(names, values, "zoomed");
+    assert.notDeepEqual(zoomed, original);
+
+    // Panned until Φ2's ring lies just below the results box: its label,
+    // which went up and right, keeps off the box.
+    const before = await drawn();
+    const to = [before.note.x + before.note.width - 40, before.note.y + before.note.height + 8];
+    await page.mouse.move(box.x + before.rings[2][0], box.y + before.rings[2][1]);
+    await page.mouse.down({ button: "right" });
+    await page.mouse.move(box.x + to[0], box.y + to[1], { steps: 5 });
+    await page.mouse.up({ button: "right" });
+    const under = await drawn();
+    assert.ok(Math.hypot(under.rings[2][0] - to[0], under.rings[2][1] - to[1]) <= 1, JSON.stringify(under));
+    const phi2 = under.labels.find((l) => l.text === "Φ2");
+    assert.ok(phi2 && distance(phi2, under.rings[2]) <= 6 + 2 + 2 * 13 + 2, JSON.stringify(under));
+    for (const label of under.labels) assert.ok(apart(label, under.note), `${label.text} under the results box, panned`);
+
+    // A branch not shown has neither ring nor label.
+    await page.click("#restore");
+    await page.click("#show2");
+    await check(["ΣΦ", "Φ1", "Φ3"], [0, point.flux[0], point.flux[2]], "branch 2 hidden");
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test("the chart exports as PNG, SVG and the points as CSV", async () => {
     const { page } = await freshPage();
     const folder = await downloadsTo(page);
@@ -494,6 +576,7 @@ describe("chart", () => {
     assert.match(svg, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
     assert.ok(svg.includes(">Рабочая точка</text>"));
     assert.equal((svg.match(/<circle /g) ?? []).length, 4, "the sum's ring and one per branch");
+    for (const name of ["ΣΦ", "Φ1", "Φ2", "Φ3"]) assert.ok(svg.includes(`>${name}</text>`), `ring ${name}`);
 
     await page.click("#export-csv");
     const csv = (await downloaded(folder, "точки.csv")).toString("utf8");
