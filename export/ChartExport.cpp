@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +17,21 @@
 #include "core/number_text.h"
 
 namespace magcirc {
+
+QByteArray PdfDocument(const QString& title, int dpi, const QPageLayout& layout,
+                       const std::function<void(QPdfWriter&)>& paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("magcirc"));
+    writer.setResolution(dpi);
+    writer.setPageLayout(layout);
+    paint(writer);
+    return bytes;
+}
 
 namespace {
 
@@ -61,18 +77,10 @@ QByteArray SvgBytes(const PaintedChart& chart, QSize size, const QString& title)
 
 QByteArray PdfBytes(const PaintedChart& chart, QSize size, const QString& title)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("magcirc"));
-    writer.setResolution(kVectorDpi);
     const QSizeF points = QSizeF(size) * 72.0 / kVectorDpi;
-    writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    PaintChartOn(writer, chart, size);
-    return bytes;
+    const QPageLayout page(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    return PdfDocument(title, kVectorDpi, page, [&](QPdfWriter& writer) { PaintChartOn(writer, chart, size); });
 }
 
 const FormatInfo& Info(PictureFormat format)

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "io/csv.h"
@@ -17,10 +18,17 @@
 class QPaintDevice;
 struct PaintedChart;
 class TLineSeries;
+class QPageLayout;
+class QPdfWriter;
 
 namespace magcirc {
 
 enum class PictureFormat { Png, Png2x, Svg, Pdf };
+
+// A PDF document made by the program: titled, its pages laid out as given
+// at `dpi` units per inch, their content from `paint`.
+QByteArray PdfDocument(const QString& title, int dpi, const QPageLayout& layout,
+                       const std::function<void(QPdfWriter&)>& paint);
 
 // The size the command line and the report paint the characteristics
 // chart at: its window's chart at the size the window opens with.

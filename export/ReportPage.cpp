@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ReportPage.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "core/number_text.h"
+#include "export/ChartExport.h"
 
 namespace magcirc {
 
@@ -27,20 +27,11 @@ QString DirectionText(FluxDirection direction)
 
 QByteArray A4Pdf(const QString& title, const std::function<void(QPainter&, QPdfWriter&)>& paint)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("magcirc"));
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return PdfDocument(title, kDpi, a4, [&](QPdfWriter& writer) {
         QPainter painter(&writer);
         paint(painter, writer);
-        painter.end();
-    }
-    return bytes;
+    });
 }
 
 QString PageNumber(double value)
