@@ -579,10 +579,11 @@ void ScreenReaderTest::valueChangesAreAnnounced()
         QTest::keyClick(box, Qt::Key_Down);
         const std::vector<Announcement> said = recorded.TakeFor(box);
         QVERIFY(!said.empty());
+        const QString name = QString::fromUtf8(colour);
         QVERIFY(std::any_of(said.begin(), said.end(),
-                            [&](const Announcement& a) { return a.Value.toString() == QString::fromUtf8(colour); }));
+                            [&name](const Announcement& a) { return a.Value.toString() == name; }));
         for (const Announcement& a : said)
-            QCOMPARE(a.Read, QString::fromUtf8(colour));
+            QCOMPARE(a.Read, name);
     }
 
     // A spinner: stepped with its arrow, then typed into its edit, each
