@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/solve_report.h"
@@ -146,9 +147,9 @@ QByteArray ErrorRecord(const char* message, int line)
     return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
 }
 
-void RunJsonLines(QByteArrayView input, BatchResult& result)
+// `input` holds whole lines; the first is line `number + 1` of the file.
+void RunJsonLines(QByteArrayView input, int number, BatchResult& result)
 {
-    int number = 0;
     qsizetype start = 0;
     while (start < input.size()) {
         qsizetype end = input.indexOf('\n', start);
@@ -218,17 +219,61 @@ void RunCsv(QByteArrayView input, BatchResult& result)
     }
 }
 
+// Lines are independent of each other, so a long batch is cut at line ends
+// into one share per processor, each solved on a thread of its own, and the
+// records joined in the input's order: the same bytes, sooner.
+BatchResult RunJsonLinesShared(QByteArrayView input)
+{
+    // Below this a thread costs more than it saves.
+    constexpr qsizetype kSmallestShare = 64 * 1024;
+    const qsizetype shareCount =
+        std::clamp<qsizetype>(input.size() / kSmallestShare, 1, std::max(1U, std::thread::hardware_concurrency()));
+    struct Share {
+        QByteArrayView Lines;
+        int FirstNumber = 0;  // lines before it
+        BatchResult Result;
+    };
+    std::vector<Share> shares;
+    qsizetype start = 0;
+    int number = 0;
+    for (qsizetype k = 1; k <= shareCount; ++k) {
+        // To the end of the line the share's even cut falls in.
+        const qsizetype newline = k == shareCount ? -1 : input.indexOf('\n', input.size() * k / shareCount);
+        const qsizetype end = newline < 0 ? input.size() : std::max(newline + 1, start);
+        const QByteArrayView lines = input.sliced(start, end - start);
+        shares.push_back({lines, number, {}});
+        number += static_cast<int>(lines.count('\n'));
+        start = end;
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < shares.size(); ++k) {
+        threads.emplace_back([&share = shares[k]] {
+            // A result line is about four times its circuit's line.
+            share.Result.Output.reserve(share.Lines.size() * 4);
+            RunJsonLines(share.Lines, share.FirstNumber, share.Result);
+        });
+    }
+    BatchResult& result = shares.front().Result;
+    result.Output.reserve(input.size() * 4);
+    RunJsonLines(shares.front().Lines, 0, result);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t k = 1; k < shares.size(); ++k) {
+        result.Output += shares[k].Result.Output;
+        result.BadLines += shares[k].Result.BadLines;
+    }
+    return std::move(result);
+}
+
 }  // namespace
 
 BatchResult RunBatch(QByteArrayView input, BatchFormat format)
 {
+    if (format == BatchFormat::JsonLines)
+        return RunJsonLinesShared(input);
     BatchResult result;
-    // A result line is about four times its circuit's line.
     result.Output.reserve(input.size() * 4);
-    if (format == BatchFormat::Csv)
-        RunCsv(input, result);
-    else
-        RunJsonLines(input, result);
+    RunCsv(input, result);
     return result;
 }
 

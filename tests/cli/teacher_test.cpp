@@ -182,6 +182,47 @@ TEST(BatchTest, CsvAndFileInputGiveTheSameRecords)
     EXPECT_EQ(good.status, 0);
 }
 
+// A long batch is solved in shares on several threads: the records still
+// come in the input's order, each numbered by its line and each what the
+// line alone gives, blank lines and bad ones included.
+TEST(BatchTest, LongBatchKeepsTheOrderAndNumbersOfItsLines)
+{
+    const std::vector<QByteArray> kinds{
+        R"({"steel":"1211","mmf":"150,21,0"})",
+        R"({"gap":"0,0,x"})",
+        "",
+        R"({"dir":"down,up,down","steel":"cast"})",
+        "not json",
+        R"({"weights":"1,1,1","length":"0.2,0.055,0.23"})",
+    };
+    QByteArray input;
+    std::vector<QByteArray> lines;
+    // Long enough for every processor to get a share.
+    for (int i = 0; input.size() < 1024 * 1024; ++i) {
+        QByteArray line = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        if (line.startsWith("{\"steel\":\"1211\""))
+            line.replace("150", QByteArray::number(100 + i % 90));
+        lines.push_back(line);
+        input += line + (i % 7 == 0 ? "\r\n" : "\n");
+    }
+    const solve::BatchResult whole = solve::RunBatch(input, solve::BatchFormat::JsonLines);
+    const QList<QByteArray> records = whole.Output.split('\n');
+    int record = 0;
+    int bad = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const solve::BatchResult alone = solve::RunBatch(lines[i], solve::BatchFormat::JsonLines);
+        bad += alone.BadLines;
+        if (alone.Output.isEmpty())
+            continue;  // a blank line has no record
+        QJsonObject expected = QJsonDocument::fromJson(alone.Output).object();
+        expected["line"] = static_cast<int>(i) + 1;
+        ASSERT_LT(record, records.size());
+        ASSERT_EQ(QJsonDocument::fromJson(records[record++]).object(), expected) << "line " << i + 1;
+    }
+    EXPECT_EQ(records.size(), record + 1);  // and the last line's end
+    EXPECT_EQ(whole.BadLines, bad);
+}
+
 TEST(BatchTest, BatchTakesNoCircuitOptionsAndNamesMissingFiles)
 {
     Outcome mixed = Solver({"--batch", "-", "--gap", "0,0,0"});
