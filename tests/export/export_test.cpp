@@ -561,6 +561,26 @@ void ExportTest::solverWritesWhatTheWindowsWrite()
     QCOMPARE(Poppler(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-r"), QStringLiteral("40"), Path(QStringLiteral("solver.pdf"))}),
              windowPage);
+
+    // A built-in steel: the window's report and the solver's name it alike.
+    for (QAction* item : Form1->SteelCurvesMenu->actions()) {
+        if (item->text() == QStringLiteral("Сталь 1211"))
+            item->trigger();
+    }
+    BuildDefaultCircuit(run);
+    run.Dialogs.Paths.push_back(Path(QStringLiteral("window-1211.pdf")));
+    Form1->N15->trigger();
+    QCOMPARE(run.Dialogs.Texts(), QStringList());
+    solver.start(QStringLiteral(MAGCIRC_SOLVE_PROGRAM),
+                 {QStringLiteral("--steel"), QStringLiteral("1211"), QStringLiteral("--report"),
+                  Path(QStringLiteral("solver-1211.pdf"))});
+    QVERIFY(solver.waitForFinished(60000));
+    QCOMPARE(solver.exitCode(), 0);
+    const QByteArray named =
+        Poppler(QStringLiteral("pdftotext"), {Path(QStringLiteral("window-1211.pdf")), QStringLiteral("-")});
+    QVERIFY2(named.contains("Кривая намагничивания: Сталь 1211"), named.constData());
+    QCOMPARE(Poppler(QStringLiteral("pdftotext"), {Path(QStringLiteral("solver-1211.pdf")), QStringLiteral("-")}),
+             named);
 }
 
 QTEST_MAIN(ExportTest)
