@@ -321,11 +321,7 @@ void TeachingCommands::LiveRebuild(Edited edited)
         series[magcirc::ChartIndex(s)] = Chart.Series(s);
     FillCharacteristicsSeries(series, *build);
     Chart.ShowEntryProblem({});
-    Chart.SetOperatingPoint(*build);
-    Main.LastBuild = std::move(build);
-    Main.LastBuildSteel =
-        Main.SteelChosen && Main.SteelChosen->Curve == Main.Curve ? Main.SteelChosen->Name : QString();
-    Main.N15->setEnabled(true);
+    Main.KeepBuild(std::move(*build));
     if (Window->isVisible())
         UpdateSolution();
 }

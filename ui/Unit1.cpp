@@ -421,11 +421,16 @@ void TForm1::Button1Click()
         Form2->ClearOperatingPoint();
         CharacteristicsSink sink(*Form2, *Memo1);
         const magcirc::BuildRequest request = ReadBuildRequest();
-        LastBuild = magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink);
-        Form2->SetOperatingPoint(*LastBuild);
-        LastBuildSteel = SteelChosen && SteelChosen->Curve == Curve ? SteelChosen->Name : QString();
-        N15->setEnabled(true);
+        KeepBuild(magcirc::BuildCircuit(Curve, Characteristics, request, DecimalSeparator(), sink));
     });
+}
+
+void TForm1::KeepBuild(magcirc::CompletedBuild build)
+{
+    Form2->SetOperatingPoint(build);
+    LastBuild = std::move(build);
+    LastBuildSteel = SteelChosen && SteelChosen->Curve == Curve ? SteelChosen->Name : QString();
+    N15->setEnabled(true);
 }
 
 void TForm1::Button2Click()

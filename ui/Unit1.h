@@ -102,6 +102,10 @@ public:
     std::optional<ChosenSteel> SteelChosen;
     QString LastBuildSteel;
 
+    // A successful build becomes the last one: its operating point on the
+    // chart, the report enabled for it, its steel named.
+    void KeepBuild(magcirc::CompletedBuild build);
+
     // The entries as the build reads them.
     magcirc::BuildRequest ReadBuildRequest() const;
 
